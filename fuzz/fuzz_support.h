@@ -2,7 +2,8 @@
 // script is bound as the interpreter would bind it, so hostile offsets are exercised too.
 #pragma once
 
-#include "app/engine_state.h"
+#include "files/engine_settings.h"
+#include "saved/preferences.h"
 #include "platform/backend.h"
 #include "platform/main_thread.h"
 #include "saved/read_text_record.h"
@@ -22,11 +23,12 @@ inline void installHeadlessBackendOnce() {
 }
 
 inline void bindEveryToken(script::CompiledScript script) {
-    static app::EngineState engine;
+    static files::EngineSettings settings;
+    static saved::Preferences preferences;
     static saved::SystemData system;
     static saved::ReadTextRecord readText;
     static script::CommandTable table;
-    static script::ScriptContext context(table, engine, system, readText);
+    static script::ScriptContext context(table, settings, preferences, system, readText);
     context.popAll();
     script::ScriptRecord& record = context.push();
     record.setTables(std::move(script));

@@ -3,12 +3,12 @@
 #include <memory>
 #include <span>
 
-#include "app/engine_state.h"
+#include "saved/preferences.h"
 #include "saved/system_data.h"
 #include "saved/system_data_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto state = std::make_unique<qeli::app::EngineState>();
+    auto state = std::make_unique<qeli::saved::Preferences>();
     auto system = std::make_unique<qeli::saved::SystemData>();
     qeli::saved::decodeSystemData(std::span<const uint8_t>(data, size), *state, *system);
     qeli::saved::encodeSystemData(*state, *system, state->playTimeSeconds);

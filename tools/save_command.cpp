@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/engine_state.h"
+#include "saved/preferences.h"
 #include "app/json_writer.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
@@ -38,7 +38,7 @@ std::string fontSlots(const saved::SystemData& data) {
 }
 
 std::string systemDataJson(std::span<const uint8_t> bytes) {
-    auto state = std::make_unique<app::EngineState>();
+    auto state = std::make_unique<saved::Preferences>();
     auto data = std::make_unique<saved::SystemData>();
     saved::decodeSystemData(bytes, *state, *data);
     auto number = [](const char* key, int64_t v) { return std::string("  \"") + key + "\": " + std::to_string(v) + ",\n"; };

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/display_size.h"
-#include "app/settings.h"
 #include "app/single_instance.h"
 #include "files/file_utilities.h"
+#include "files/settings_file.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -13,14 +13,11 @@
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
-#include "platform/window_messages.h"
 #include "saved/system_data_file.h"
 
 namespace qeli::app {
 
 namespace {
-
-Application* g_application = nullptr;
 
 std::unique_ptr<platform::InstanceLock> takeSingleInstanceLock() {
     std::string directory = platform::currentDirectory();
@@ -28,10 +25,12 @@ std::unique_ptr<platform::InstanceLock> takeSingleInstanceLock() {
     return platform::InstanceLock::acquire(name);
 }
 
+bool writeSystemData(Application& app) { return saved::writeSystemData(app.settings, app.preferences, app.system); }
+
 // The first write after reading proves the folder can be written; without it the game would lose
 // every global flag the player earns.
 bool firstSystemDataWrite(Application& app) {
-    if (saved::writeSystemData(app.state, app.system) || app.state.continueWithoutWriting) return true;
+    if (writeSystemData(app) || app.settings.continueWithoutWriting) return true;
     app.instanceLock.reset();
     platform::showMessageBox(
         "SystemFile Write Error",
@@ -41,7 +40,7 @@ bool firstSystemDataWrite(Application& app) {
 }
 
 void writeSystemDataWithRetry(Application& app) {
-    while (!saved::writeSystemData(app.state, app.system) && !app.state.continueWithoutWriting) {
+    while (!writeSystemData(app) && !app.settings.continueWithoutWriting) {
         platform::MessageBoxRequest request{"ファイルアクセス Error", "ファイル\"System.dat\"に書き込み出来ません",
                                             platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning, true};
         if (platform::showMessageBox(request) != platform::BoxAnswer::Retry) return;
@@ -49,18 +48,26 @@ void writeSystemDataWithRetry(Application& app) {
 }
 
 // The player chose the folder on the command line: it is created without a question.
-void useSaveDirectory(EngineState& state, const std::string& directory) {
+void useSaveDirectory(files::EngineSettings& settings, const std::string& directory) {
     std::string folder = platform::utf8ToCp932(directory).value_or(directory);
     if (folder.empty()) return;
     if (folder.back() != '/' && folder.back() != '\\') folder += '\\';
     if (!files::directoryExists(folder) && !files::createDirectoryPath(folder))
         std::fprintf(stderr, "qeli: cannot create the save folder %s\n", directory.c_str());
-    state.saveFolder = folder;
+    settings.saveFolder = folder;
+}
+
+// The game thread has ended its scripts: save what the player earned and leave the loop.
+void gameEnded(Application& app) {
+    writeSystemData(app);
+    saved::writeAlreadyData(app.settings, app.readText);
+    app.context.run.quit = 1;
+    platform::quitMainLoop(0);
 }
 
 void shutdown(Application& app) {
     writeSystemDataWithRetry(app);
-    saved::writeAlreadyData(app.state, app.readText);
+    saved::writeAlreadyData(app.settings, app.readText);
     // TODO: delete save slot 0 and savedata.--- when save slots exist.
     app.instanceLock.reset();
     app.gameThread.stop();
@@ -70,42 +77,52 @@ void shutdown(Application& app) {
     // TODO: stop CD audio, release the sound engine, MIDI and the movie player.
 }
 
+void chooseDisplay(Application& app) {
+    if (app.preferences.chosenDisplayWidth == 0 && app.preferences.chosenDisplayHeight == 0) {
+        if (auto mode = autoDisplayMode(platform::displayModes(), app.settings.baseWidth, app.settings.baseHeight)) {
+            app.preferences.chosenDisplayWidth = mode->width;
+            app.preferences.chosenDisplayHeight = mode->height;
+        }
+    }
+}
+
 }  // namespace
 
-Application::Application() : context(script::engineCommandTable(), state, system, readText), gameWindow(state, context) {}
-
-classMainWindow* gameWindow() { return g_application ? &g_application->gameWindow : nullptr; }
+Application::Application()
+    : context(engineCommandTable(), settings, preferences, system, readText),
+      gameWindow(context, interaction, display),
+      host(gameWindow, {settings, preferences, system, readText}) {
+    context.services.interaction = &interaction;
+    context.services.reading = &interaction;
+    context.services.window = &host;
+}
 
 int runApplication(Application& app, const CommandLine& commandLine) {
-    g_application = &app;
     app.instanceLock = takeSingleInstanceLock();
     if (!app.instanceLock) {
         platform::showMessageBox("２重起動 Error", "同一アプリケーションが既に起動されています",
                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return 0;
     }
-    app.state.playTimeReferenceMs = platform::nowMs();
-    readSettingsFile(app.state);
-    if (commandLine.saveDirectory) useSaveDirectory(app.state, *commandLine.saveDirectory);
-    saved::readSystemData(app.state, app.system);
-    saved::readAlreadyData(app.state, app.readText);
-    app.state.rendererModeActive = app.state.rendererModeStored;
+    app.preferences.playTimeReferenceMs = platform::nowMs();
+    files::readSettingsFile(app.settings);
+    app.display.windowWidth = app.settings.baseWidth;
+    app.display.windowHeight = app.settings.baseHeight;
+    if (commandLine.saveDirectory) useSaveDirectory(app.settings, *commandLine.saveDirectory);
+    saved::readSystemData(app.settings, app.preferences, app.system);
+    saved::readAlreadyData(app.settings, app.readText);
+    app.display.rendererModeActive = app.preferences.rendererModeStored;
     if (!firstSystemDataWrite(app)) return 0;
 
-    if (app.state.chosenDisplayWidth == 0 && app.state.chosenDisplayHeight == 0) {
-        if (auto mode = autoDisplayMode(platform::displayModes(), app.state.baseWidth, app.state.baseHeight)) {
-            app.state.chosenDisplayWidth = mode->width;
-            app.state.chosenDisplayHeight = mode->height;
-        }
-    }
+    chooseDisplay(app);
     if (commandLine.windowConfig) {
-        app.state.configOnly = 1;
+        app.display.configOnly = true;
         // TODO: the window-size dialog; until it exists the run ends as if it were cancelled.
         writeSystemDataWithRetry(app);
         return 0;
     }
-    computeDisplaySize(app.state);
-    fitWindowIntoWorkArea(app.state, platform::windowMetrics());
+    computeDisplaySize(app.display, app.settings, app.preferences);
+    fitWindowIntoWorkArea(app.display, platform::windowMetrics());
     // TODO: start the sound engine.
     graphics::renderer().start();
     if (commandLine.screenshotDirectory) {
@@ -116,46 +133,17 @@ int runApplication(Application& app, const CommandLine& commandLine) {
         });
     }
     platform::DisplayMode desktop = platform::desktopMode();
-    app.state.desktopBitsPerPixel = desktop.bitsPerPixel;
-    app.state.desktopWidth = desktop.width;
-    app.state.desktopHeight = desktop.height;
+    app.display.desktopBitsPerPixel = desktop.bitsPerPixel;
+    app.display.desktopWidth = desktop.width;
+    app.display.desktopHeight = desktop.height;
 
     app.gameThread.start([&app](platform::ThreadObject&) {
         gameMain(app);
-        postApplicationMessage(platform::wm::Destroy);
+        platform::postToMainThread([&app] { gameEnded(app); });
     });
     int exitCode = platform::runMainLoop();
     shutdown(app);
-    g_application = nullptr;
     return exitCode;
-}
-
-intptr_t applicationWindowProcedure(uint32_t message, uintptr_t, intptr_t lParam) {
-    // Without a running application (a command run on its own) there is no window to receive it.
-    if (!g_application) return 0;
-    Application& app = *g_application;
-    switch (message) {
-    case platform::MSG_WINDOW_CREATE: reinterpret_cast<classWindow*>(lParam)->createWindow(); return 0;
-    case platform::MSG_WINDOW_DESTROY: reinterpret_cast<classWindow*>(lParam)->destroyWindow(); return 0;
-    case platform::MSG_SYSTEM_DATA_WRITE: return saved::writeSystemData(app.state, app.system) ? 1 : 0;
-    case platform::MSG_ALREADY_DATA_WRITE: return saved::writeAlreadyData(app.state, app.readText) ? 1 : 0;
-    case platform::wm::Destroy:
-        // The game thread has ended its scripts: save what the player earned and leave the loop.
-        saved::writeSystemData(app.state, app.system);
-        saved::writeAlreadyData(app.state, app.readText);
-        app.state.quit = 1;
-        platform::quitMainLoop(0);
-        return 0;
-    default: return 0;
-    }
-}
-
-intptr_t sendApplicationMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    return platform::runOnMainThread([=] { return applicationWindowProcedure(message, wParam, lParam); });
-}
-
-void postApplicationMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    platform::postToMainThread([=] { applicationWindowProcedure(message, wParam, lParam); });
 }
 
 }  // namespace qeli::app

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "app/engine_state.h"
+#include "app/display_state.h"
+#include "files/engine_settings.h"
+#include "saved/preferences.h"
 
 namespace qeli::app {
 
@@ -18,38 +20,39 @@ std::optional<platform::DisplayMode> autoDisplayMode(const std::vector<platform:
     return best;
 }
 
-void computeDisplaySize(EngineState& state) {
-    switch (state.displaySizeMode) {
+void computeDisplaySize(DisplayState& display, const files::EngineSettings& settings,
+                        const saved::Preferences& preferences) {
+    switch (preferences.displaySizeMode) {
     case 0:
-        if (auto mode = autoDisplayMode(platform::displayModes(), state.baseWidth, state.baseHeight)) {
-            state.displayWidth = mode->width;
-            state.displayHeight = mode->height;
+        if (auto mode = autoDisplayMode(platform::displayModes(), settings.baseWidth, settings.baseHeight)) {
+            display.displayWidth = mode->width;
+            display.displayHeight = mode->height;
         } else {
-            state.displayWidth = state.baseWidth;
-            state.displayHeight = state.baseHeight;
+            display.displayWidth = settings.baseWidth;
+            display.displayHeight = settings.baseHeight;
         }
         break;
     case 1: {
         platform::DisplayMode desktop = platform::desktopMode();
-        state.displayWidth = desktop.width;
-        state.displayHeight = desktop.height;
+        display.displayWidth = desktop.width;
+        display.displayHeight = desktop.height;
         break;
     }
     case 2:
-        state.displayWidth = state.chosenDisplayWidth;
-        state.displayHeight = state.chosenDisplayHeight;
+        display.displayWidth = preferences.chosenDisplayWidth;
+        display.displayHeight = preferences.chosenDisplayHeight;
         break;
     default: break;
     }
 }
 
-void fitWindowIntoWorkArea(EngineState& state, const platform::WindowMetrics& m) {
-    double rx = static_cast<double>(m.maximizedWidth) / (m.frameWidth + state.windowWidth);
-    double ry = static_cast<double>(m.maximizedHeight) / (m.frameHeight + m.captionHeight + state.windowHeight);
+void fitWindowIntoWorkArea(DisplayState& display, const platform::WindowMetrics& m) {
+    double rx = static_cast<double>(m.maximizedWidth) / (m.frameWidth + display.windowWidth);
+    double ry = static_cast<double>(m.maximizedHeight) / (m.frameHeight + m.captionHeight + display.windowHeight);
     float s = static_cast<float>(std::min(rx, ry));
     if (s < 1.0f) {
-        state.windowWidth = static_cast<int32_t>(state.windowWidth * s);
-        state.windowHeight = static_cast<int32_t>(state.windowHeight * s);
+        display.windowWidth = static_cast<int32_t>(display.windowWidth * s);
+        display.windowHeight = static_cast<int32_t>(display.windowHeight * s);
     }
 }
 

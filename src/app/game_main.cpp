@@ -16,9 +16,7 @@ namespace {
 
 // A fresh layer set with the default text window on layer 10 and layer 11 above it.
 void freshLayerSet(Application& app) {
-    auto set = std::make_unique<graphics::LayerSet>(app.state.baseWidth, app.state.baseHeight);
-    set->effectLevel = app.state.effectLevel;
-    graphics::renderer().setEffectLevel(app.state.effectLevel);
+    auto set = std::make_unique<graphics::LayerSet>(app.settings.baseWidth, app.settings.baseHeight);
     graphics::Layer& text = set->create(10);
     text.x = 24.0;
     text.y = 382.0;
@@ -34,16 +32,16 @@ void freshLayerSet(Application& app) {
 }
 
 void runOnce(Application& app) {
-    EngineState& state = app.state;
-    state.restart = 0;
-    state.autoMode = 0;
+    script::RunControl& run = app.context.run;
+    run.restart = 0;
+    app.interaction.modes.autoMode = 0;
     freshLayerSet(app);
     // TODO: clear skip-no-draw, add layer 10 to the text-window group and switch the weather off
     // when those subsystems exist.
     std::string first = "start.qls";
-    if (state.restartScriptName) {
-        first = std::move(*state.restartScriptName);
-        state.restartScriptName.reset();
+    if (run.restartScriptName) {
+        first = std::move(*run.restartScriptName);
+        run.restartScriptName.reset();
     }
     script::loadScript(app.context, first);
     script::run(app.context);
@@ -58,9 +56,9 @@ void gameMain(Application& app) {
     app.gameWindow.placeForGame(screen.width, screen.height);
     app.gameWindow.createOnMainThread();
     // TODO: load system.qlg (the key-wait icon and the other system pictures) with its first user.
-    if (app.state.fullScreen) {
+    if (app.preferences.fullScreen) {
         // The window sets the flag again once it has switched.
-        app.state.fullScreen = 0;
+        app.preferences.fullScreen = 0;
         app.gameWindow.send(platform::wm::Command, menu_id::FullScreen);
     }
     app.gameWindow.show(true);
@@ -71,20 +69,20 @@ void gameMain(Application& app) {
     }
     do {
         runOnce(app);
-    } while (app.state.restart.load() == 1);
+    } while (app.context.run.restart.load() == 1);
     // The last picture of the run, for the screenshots of tests.
     graphics::renderer().pictureShown();
-    if (app.state.fullScreen) {
+    if (app.preferences.fullScreen) {
         // System.dat records that the game was left in full screen.
         app.gameWindow.send(platform::wm::Command, menu_id::Windowed);
-        app.state.fullScreen = 1;
+        app.preferences.fullScreen = 1;
     }
     {
         graphics::LayerLock lock(graphics::layerLock());
         app.context.layers = nullptr;
     }
     // Whoever stopped the game early (exit, quit, time limit) has recorded why already.
-    app.state.recordEnd(EndReason::Finished);
+    app.context.run.recordEnd(script::EndReason::Finished);
 }
 
 }  // namespace qeli::app

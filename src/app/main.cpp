@@ -32,8 +32,7 @@ std::unique_ptr<platform::Backend> makeBackend(const app::CommandLine& line, app
     platform::HeadlessOptions options;
     options.timeLimitMs = line.timeLimitMs;
     options.onTimeLimit = [&application] {
-        application.state.recordEnd(app::EndReason::TimeLimit);
-        application.state.scriptExit = 1;
+        application.context.run.stop(script::EndReason::TimeLimit);
     };
     return platform::makeHeadlessBackend(std::move(options));
 }
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
     platform::installBackend(std::move(backend));
     platform::setMainThread();
 
-    if (line->headless) application->state.runawayChecks = script::kDefaultRunawayChecks;
+    if (line->headless) application->context.run.runawayChecks = script::kDefaultRunawayChecks;
     int exitCode = app::runApplication(*application, *line);
     if (line->dumpFile && !app::writeRunDump(*application, *line->dumpFile)) {
         std::fprintf(stderr, "qeli: cannot write %s\n", line->dumpFile->c_str());

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
 #include "app/game_window_requests.h"
-
 #include "app/popup_menu.h"
 #include "app/window_geometry.h"
+#include "files/engine_settings.h"
 #include "graphics/renderer.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
@@ -13,6 +13,7 @@
 #include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
+#include "saved/preferences.h"
 #include "script/script_context.h"
 
 namespace qeli::app {
@@ -23,16 +24,25 @@ constexpr uint32_t kCursorTimer = 0;
 
 }  // namespace
 
-classMainWindow::classMainWindow(EngineState& state, script::ScriptContext& context)
-    : classWindow(state), m_context(context) {}
+classMainWindow::classMainWindow(script::ScriptContext& context, interaction::Interaction& interaction,
+                                 DisplayState& display)
+    : classWindow(context, interaction, display) {}
 
 classMainWindow::~classMainWindow() { m_watcher.stop(); }
 
+bool classMainWindow::fullScreen() const { return m_context.preferences.fullScreen != 0; }
+
+void classMainWindow::returnToTitle(bool noQuestion) {
+    if (askReturnToTitle(m_context.run, noQuestion)) abortNotice();
+}
+
+void classMainWindow::close() { windowProcedure(platform::wm::Close, 0, 0); }
+
 void classMainWindow::placeForGame(int32_t screenWidth, int32_t screenHeight) {
-    setClientArea(m_state.windowWidth, m_state.windowHeight, 0, 0);
-    x = (screenWidth - m_state.windowWidth) / 2;
-    y = (screenHeight - m_state.windowHeight) / 2;
-    sizable = m_state.windowSizeVariable != 0;
+    setClientArea(m_display.windowWidth, m_display.windowHeight, 0, 0);
+    x = (screenWidth - m_display.windowWidth) / 2;
+    y = (screenHeight - m_display.windowHeight) / 2;
+    sizable = m_context.settings.windowSizeVariable;
     m_windowed = placement();
 }
 
@@ -85,7 +95,7 @@ void classMainWindow::onCreate() {
                                  [this](const graphics::Rect&) { present(); }});
     graphics::renderer().setLayerSet(layerSet.get());
     m_popupMenu = buildPopupMenu(platform::japaneseFontFamilies());
-    m_watcher.start(m_state, [this](const SlotEntry& entry) { setSlotEntry(m_popupMenu, entry.slot, entry.text, entry.saved); });
+    m_watcher.start(m_context.settings.saveFolder, [this](const SlotEntry& entry) { setSlotEntry(m_popupMenu, entry.slot, entry.text, entry.saved); });
 }
 
 void classMainWindow::onDestroy() {
@@ -93,12 +103,12 @@ void classMainWindow::onDestroy() {
     graphics::renderer().setLayerSet(nullptr);
     m_watcher.stop();
     platform::killWindowTimer(kCursorTimer);
-    m_state.scriptExit = 1;
+    m_context.run.scriptExit = 1;
     platform::quitMainLoop(0);
 }
 
 intptr_t classMainWindow::onClose(uintptr_t wParam, intptr_t lParam) {
-    if (!askToQuit(m_state)) return 0;
+    if (!askToQuit(m_context.run)) return 0;
     return classWindow::windowProcedure(platform::wm::Close, wParam, lParam);
 }
 
@@ -109,17 +119,17 @@ bool classMainWindow::ask(const char* text) {
 
 void classMainWindow::onMouseActivity() {
     if (m_cursorHidden) post(platform::MSG_CURSOR_SHOW);
-    if (int32_t hideAfter = m_state.cursorAutoHideMs; hideAfter > 0)
+    if (int32_t hideAfter = m_display.cursorAutoHideMs; hideAfter > 0)
         platform::setWindowTimer(kCursorTimer, static_cast<uint32_t>(hideAfter));
 }
 
 void classMainWindow::onSize(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return;
     if (fullScreen()) {
-        PictureArea picture = letterbox(m_state.baseWidth, m_state.baseHeight, width, height);
+        PictureArea picture = letterbox(m_context.settings.baseWidth, m_context.settings.baseHeight, width, height);
         setClientArea(picture.width, picture.height, picture.x, picture.y);
     } else {
-        PictureArea kept = keepAspect(m_state.baseWidth, m_state.baseHeight, m_clientWidth, m_clientHeight, width, height);
+        PictureArea kept = keepAspect(m_context.settings.baseWidth, m_context.settings.baseHeight, m_clientWidth, m_clientHeight, width, height);
         setClientArea(kept.width, kept.height, 0, 0);
         if (kept.width != width || kept.height != height) platform::placeGameWindow(placement());
         m_windowed = placement();
@@ -146,15 +156,15 @@ void classMainWindow::onInitMenuPopup() {
     MenuState state;
     state.fullScreen = fullScreen();
     state.hookBusy = anyHookBusy();
-    state.desktopBitsPerPixel = m_state.desktopBitsPerPixel;
-    state.textSpeed = m_state.textSpeed;
-    state.effectLevel = m_state.effectLevel;
-    state.transitionSkip = m_state.transitionSkip != 0;
-    state.saveEnable = m_state.saveEnable != 0;
-    state.loadEnable = m_state.loadEnable != 0;
-    state.skipMode = m_state.skipMode != 0;
-    state.alreadySkipMode = m_state.alreadySkipMode != 0;
-    state.autoMode = m_state.autoMode != 0;
+    state.desktopBitsPerPixel = m_display.desktopBitsPerPixel;
+    state.textSpeed = m_context.preferences.textSpeed;
+    state.effectLevel = m_context.preferences.effectLevel;
+    state.transitionSkip = m_interaction.modes.transitionSkip != 0;
+    state.saveEnable = m_interaction.modes.saveEnable != 0;
+    state.loadEnable = m_interaction.modes.loadEnable != 0;
+    state.skipMode = m_interaction.modes.skip != 0;
+    state.alreadySkipMode = m_interaction.modes.alreadySkip != 0;
+    state.autoMode = m_interaction.modes.autoMode != 0;
     // Read while the game thread runs, as the original did: a frame pushed or popped meanwhile
     // only changes which level the greyed marks follow.
     const script::ScriptRecord* frame = m_context.top();
@@ -172,28 +182,28 @@ intptr_t classMainWindow::onCommand(uint32_t id, intptr_t lParam) {
         }
         return 0;
     case Exit: post(platform::wm::Close); return 0;
-    case TextSlow: m_state.textSpeed = 60; return 0;
-    case TextNormal: m_state.textSpeed = 30; return 0;
-    case TextFast: m_state.textSpeed = 1; return 0;
-    case TextNoWait: m_state.textSpeed = 0; return 0;
+    case TextSlow: m_context.preferences.textSpeed = 60; return 0;
+    case TextNormal: m_context.preferences.textSpeed = 30; return 0;
+    case TextFast: m_context.preferences.textSpeed = 1; return 0;
+    case TextNoWait: m_context.preferences.textSpeed = 0; return 0;
     case EffectSpeed: setEffectLevel(0); return 0;
     case EffectNormal: setEffectLevel(1); return 0;
     case EffectQuality: setEffectLevel(2); return 0;
-    case TransitionOn: m_state.transitionSkip = 0; return 0;
-    case TransitionOff: m_state.transitionSkip = 1; return 0;
-    case Skip: m_state.skipMode = !m_state.skipMode; abortNotice(); return 0;
-    case AlreadySkip: m_state.alreadySkipMode = !m_state.alreadySkipMode; abortNotice(); return 0;
-    case AutoPlay: m_state.autoMode = !m_state.autoMode; abortNotice(); return 0;
+    case TransitionOn: m_interaction.modes.transitionSkip = 0; return 0;
+    case TransitionOff: m_interaction.modes.transitionSkip = 1; return 0;
+    case Skip: m_interaction.modes.skip = !m_interaction.modes.skip; abortNotice(); return 0;
+    case AlreadySkip: m_interaction.modes.alreadySkip = !m_interaction.modes.alreadySkip; abortNotice(); return 0;
+    case AutoPlay: m_interaction.modes.autoMode = !m_interaction.modes.autoMode; abortNotice(); return 0;
     case HideTextWindow: post(platform::MSG_HIDE_TEXT_WINDOW); return 0;
     case ReturnToTitle:
-        if (askReturnToTitle(m_state, lParam)) abortNotice();
+        if (askReturnToTitle(m_context.run, lParam != 0)) abortNotice();
         return 0;
     default: break;
     }
     if (id >= FontFirst && id <= FontLast) {
         if (const platform::MenuItem* font = platform::findMenuItem(m_popupMenu, id))
             // TODO: recreate the 16 font slots with this face once glyph rendering exists.
-            m_state.chosenFontFace = platform::utf8ToCp932(font->text).value_or(font->text);
+            m_context.preferences.chosenFontFace = platform::utf8ToCp932(font->text).value_or(font->text);
         return 0;
     }
     onSlotCommand(id);
@@ -201,23 +211,22 @@ intptr_t classMainWindow::onCommand(uint32_t id, intptr_t lParam) {
 }
 
 void classMainWindow::setEffectLevel(int32_t level) {
-    m_state.effectLevel = level;
-    graphics::renderer().setEffectLevel(level);
+    m_context.preferences.effectLevel = level;
 }
 
 void classMainWindow::onSlotCommand(uint32_t id) {
     using namespace menu_id;
-    if (id >= SaveSlotFirst && id <= SaveSlotLast && m_state.saveEnable) {
+    if (id >= SaveSlotFirst && id <= SaveSlotLast && m_interaction.modes.saveEnable) {
         // The game thread stops before its next command, so that the state does not change while
         // it is written.
         m_context.gate.reset();
         // TODO: write the slot (comment: the window title) once save slots exist.
         ask("セーブします。よろしいですか？");
         m_context.gate.set();
-    } else if (id >= LoadSlotFirst && id <= LoadSlotLast && m_state.loadEnable) {
+    } else if (id >= LoadSlotFirst && id <= LoadSlotLast && m_interaction.modes.loadEnable) {
         if (!ask("ロードします。よろしいですか？")) return;
-        m_state.loadSlot = static_cast<int32_t>(id - 49000);
-        m_state.loadRequest = 1;
+        m_context.run.loadSlot = static_cast<int32_t>(id - 49000);
+        m_context.run.loadRequest = 1;
         abortNotice();
     }
 }
@@ -228,7 +237,7 @@ void classMainWindow::switchFullScreen(bool on) {
     if (on) enterFullScreen();
     else leaveFullScreen();
     showPicture();
-    platform::setCursor(m_state.settings.normalCursor);
+    platform::setCursor(m_context.settings.normalCursor);
 }
 
 void classMainWindow::enterFullScreen() {
@@ -240,9 +249,9 @@ void classMainWindow::enterFullScreen() {
     }
     // The desktop keeps its resolution; the picture keeps the game's aspect ratio inside it.
     platform::DisplayMode desktop = platform::desktopMode();
-    PictureArea picture = letterbox(m_state.baseWidth, m_state.baseHeight, desktop.width, desktop.height);
+    PictureArea picture = letterbox(m_context.settings.baseWidth, m_context.settings.baseHeight, desktop.width, desktop.height);
     setClientArea(picture.width, picture.height, picture.x, picture.y);
-    m_state.fullScreen = 1;
+    m_context.preferences.fullScreen = 1;
 }
 
 void classMainWindow::leaveFullScreen() {
@@ -251,7 +260,7 @@ void classMainWindow::leaveFullScreen() {
     x = m_windowed.x;
     y = m_windowed.y;
     if (m_hasSystemWindow) platform::placeGameWindow(placement());
-    m_state.fullScreen = 0;
+    m_context.preferences.fullScreen = 0;
 }
 
 }  // namespace qeli::app

@@ -9,15 +9,11 @@
 #include "app/slot_menu_watcher.h"
 #include "app/window.h"
 
-namespace qeli::script {
-struct ScriptContext;
-}
-
 namespace qeli::app {
 
 class classMainWindow final : public classWindow {
 public:
-    classMainWindow(EngineState& state, script::ScriptContext& context);
+    classMainWindow(script::ScriptContext& context, interaction::Interaction& interaction, DisplayState& display);
     ~classMainWindow() override;
 
     intptr_t windowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -25,7 +21,11 @@ public:
     // Game main: size and place the window before it is created (centred, sizable when the game
     // allows it).
     void placeForGame(int32_t screenWidth, int32_t screenHeight);
-    bool fullScreen() const { return m_state.fullScreen != 0; }
+    bool fullScreen() const;
+    // Main thread: menu command "タイトルへ戻る" (asked first unless `noQuestion`) and the close
+    // button, as the game thread's `Restart` and `ScriptExit` ask for them.
+    void returnToTitle(bool noQuestion);
+    void close();
     const platform::Menu& popupMenu() const { return m_popupMenu; }
 
 private:
@@ -46,7 +46,6 @@ private:
     void leaveFullScreen();
     bool ask(const char* text);
 
-    script::ScriptContext& m_context;
     SlotMenuWatcher m_watcher;
     // The window as the player left it, restored when full screen ends.
     platform::WindowPlacement m_windowed;

@@ -12,12 +12,12 @@ namespace qeli::app {
 
 namespace {
 
-const char* endName(EndReason reason) {
+const char* endName(script::EndReason reason) {
     switch (reason) {
-    case EndReason::Finished: return "finished";
-    case EndReason::Exit: return "exit";
-    case EndReason::Quit: return "quit";
-    case EndReason::TimeLimit: return "time-limit";
+    case script::EndReason::Finished: return "finished";
+    case script::EndReason::Exit: return "exit";
+    case script::EndReason::Quit: return "quit";
+    case script::EndReason::TimeLimit: return "time-limit";
     }
     return "finished";
 }
@@ -67,7 +67,7 @@ std::string boxList() {
 std::string runDumpJson(Application& app) {
     std::lock_guard lock(app.system.lock);
     std::string out = "{\n";
-    out += "  \"ended\": \"" + std::string(endName(app.state.ended())) + "\",\n";
+    out += "  \"ended\": \"" + std::string(endName(app.context.run.ended())) + "\",\n";
     out += "  \"virtualTimeMs\": " + std::to_string(platform::elapsedMs()) + ",\n";
     out += "  \"flags\": " + integerTable(app.context.flags) + ",\n";
     out += "  \"strings\": " + stringTable(app.context.strings) + ",\n";

@@ -21,10 +21,10 @@ constexpr int kPollSlices = 10;
 // The original compared the entries' first 32 bytes to decide whether to touch the menu.
 constexpr size_t kComparedBytes = 32;
 
-std::string slotFileName(const EngineState& state, int slot) {
+std::string slotFileName(const std::string& saveFolder, int slot) {
     char name[32];
     std::snprintf(name, sizeof name, "savedata.%03d", slot);
-    return state.saveFolder + name;
+    return saveFolder + name;
 }
 
 // Local calendar time from the original system's file time (100 ns units since 1601, local time).
@@ -38,24 +38,24 @@ std::optional<std::tm> localTime(uint64_t fileTime) {
 
 }  // namespace
 
-SlotEntry readSlotEntry(const EngineState& state, int slot) {
-    auto times = files::fileTimes(slotFileName(state, slot));
+SlotEntry readSlotEntry(const std::string& saveFolder, int slot) {
+    auto times = files::fileTimes(slotFileName(saveFolder, slot));
     std::optional<std::tm> written;
     if (times) written = localTime(times->lastWrite);
     // TODO: append the slot's comment once save slots can be read.
     return {slot, slotEntryText(slot, times.has_value(), written, ""), times.has_value()};
 }
 
-void SlotMenuWatcher::start(const EngineState& state, ChangeHandler changed) {
-    std::string folder = state.saveFolder.empty() ? "." : files::looseFilePathForWriting(state.saveFolder).string();
+void SlotMenuWatcher::start(const std::string& saveFolder, ChangeHandler changed) {
+    std::string folder = saveFolder.empty() ? "." : files::looseFilePathForWriting(saveFolder).string();
     m_handler = std::make_shared<ChangeHandler>(std::move(changed));
     std::weak_ptr<ChangeHandler> handler = m_handler;
-    m_thread.start([&state, folder, handler](platform::ThreadObject& self) {
+    m_thread.start([saveFolder, folder, handler](platform::ThreadObject& self) {
         auto watch = platform::DirectoryWatch::open(folder);
         std::array<std::string, kSlotMenuEntries> shown;
         for (;;) {
             for (int slot = 1; slot <= kSlotMenuEntries; ++slot) {
-                SlotEntry entry = readSlotEntry(state, slot);
+                SlotEntry entry = readSlotEntry(saveFolder, slot);
                 std::string head = entry.text.substr(0, kComparedBytes);
                 if (head == shown[slot - 1]) continue;
                 shown[slot - 1] = head;

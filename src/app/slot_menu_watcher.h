@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/engine_state.h"
 #include "platform/thread.h"
 
 namespace qeli::app {
@@ -18,7 +17,7 @@ struct SlotEntry {
 };
 
 // The entry of a slot as the save folder holds it now.
-SlotEntry readSlotEntry(const EngineState& state, int slot);
+SlotEntry readSlotEntry(const std::string& saveFolder, int slot);
 
 class SlotMenuWatcher {
 public:
@@ -27,7 +26,7 @@ public:
 
     SlotMenuWatcher() = default;
     ~SlotMenuWatcher() { stop(); }
-    void start(const EngineState& state, ChangeHandler changed);
+    void start(const std::string& saveFolder, ChangeHandler changed);
     // Main thread: changes still queued for it are dropped.
     void stop();
 

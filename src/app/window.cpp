@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "app/application.h"
+#include "files/engine_settings.h"
 #include "platform/cursor.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_events.h"
 #include "platform/window_messages.h"
+#include "script/script_context.h"
 
 namespace qeli::app {
 
@@ -23,7 +24,9 @@ bool isRepeat(intptr_t lParam) { return (static_cast<uint32_t>(lParam) >> 30) & 
 
 }  // namespace
 
-classWindow::classWindow(EngineState& state) : m_state(state) {}
+classWindow::classWindow(script::ScriptContext& context, interaction::Interaction& interaction,
+                         DisplayState& display)
+    : input(interaction.input), m_context(context), m_interaction(interaction), m_display(display) {}
 classWindow::~classWindow() = default;
 
 // ---- creation and messages across threads ----
@@ -33,12 +36,12 @@ bool classWindow::createWindow() {
     m_hasSystemWindow = platform::createGameWindow(placement());
     {
         graphics::LayerLock lock(graphics::layerLock());
-        frameSurface.create(m_state.baseWidth, m_state.baseHeight);
-        workSurface.create(m_state.baseWidth, m_state.baseHeight);
-        weatherBackgroundSurface.create(m_state.baseWidth, m_state.baseHeight);
+        frameSurface.create(m_context.settings.baseWidth, m_context.settings.baseHeight);
+        workSurface.create(m_context.settings.baseWidth, m_context.settings.baseHeight);
+        weatherBackgroundSurface.create(m_context.settings.baseWidth, m_context.settings.baseHeight);
         frameSurface.fill(0xFFFFFF);
         workSurface.fill(0xFFFFFF);
-        if (!layerSet) layerSet = std::make_unique<graphics::LayerSet>(m_state.baseWidth, m_state.baseHeight);
+        if (!layerSet) layerSet = std::make_unique<graphics::LayerSet>(m_context.settings.baseWidth, m_context.settings.baseHeight);
     }
     if (m_hasSystemWindow) {
         platform::setWindowMessageHandler(
@@ -58,12 +61,11 @@ bool classWindow::destroyWindow() {
 }
 
 bool classWindow::createOnMainThread() {
-    sendApplicationMessage(platform::MSG_WINDOW_CREATE, 0, reinterpret_cast<intptr_t>(this));
-    return true;
+    return platform::runOnMainThread([this] { return intptr_t{createWindow()}; }) != 0;
 }
 
 void classWindow::destroyOnMainThread() {
-    sendApplicationMessage(platform::MSG_WINDOW_DESTROY, 0, reinterpret_cast<intptr_t>(this));
+    platform::runOnMainThread([this] { return intptr_t{destroyWindow()}; });
 }
 
 intptr_t classWindow::send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -143,21 +145,21 @@ intptr_t classWindow::defaultProcedure(uint32_t message, uintptr_t wParam, intpt
 
 bool classWindow::countKey(uint32_t message, uintptr_t key, intptr_t lParam) {
     if (message == platform::wm::KeyUp) {
-        if (inTable(m_state.decideKeys, key)) input.decideMark = false;
-        if (inTable(m_state.windowEraseKeys, key)) input.windowEraseMark = false;
+        if (inTable(m_interaction.keys.decide, key)) input.decideMark = false;
+        if (inTable(m_interaction.keys.windowErase, key)) input.windowEraseMark = false;
         return false;
     }
     if (isRepeat(lParam)) return false;
-    if (inTable(m_state.decideKeys, key) && !input.decideMark) {
+    if (inTable(m_interaction.keys.decide, key) && !input.decideMark) {
         input.decideMark = true;
         ++input.decidePresses;
     }
-    if (inTable(m_state.windowEraseKeys, key) && !input.windowEraseMark) {
+    if (inTable(m_interaction.keys.windowErase, key) && !input.windowEraseMark) {
         input.windowEraseMark = true;
         ++input.windowErasePresses;
     }
-    if (inTable(m_state.skipKeys, key)) {
-        m_state.skipMode = !m_state.skipMode;
+    if (inTable(m_interaction.keys.skip, key)) {
+        m_interaction.modes.skip = !m_interaction.modes.skip;
         abortNotice();
     }
     return false;
@@ -215,9 +217,6 @@ intptr_t classWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr
         m_menuOpen = false;
         showPicture();
         break;
-    case platform::MSG_CONFIRM_OKCANCEL:
-    case platform::MSG_CONFIRM_OK:
-    case platform::MSG_CONFIRM_YESNO: return confirm(message, wParam, lParam);
     case platform::MSG_CURSOR_SHOW:
         m_cursorHidden = false;
         platform::showSystemCursor(true);
@@ -231,13 +230,11 @@ intptr_t classWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr
     return passOn(message, wParam, lParam);
 }
 
-intptr_t classWindow::confirm(uint32_t message, uintptr_t caption, intptr_t text) {
-    platform::MessageBoxRequest request{*reinterpret_cast<const std::string*>(caption),
-                                        *reinterpret_cast<const std::string*>(text), platform::BoxButtons::OkCancel,
-                                        platform::BoxIcon::Warning, true};
+bool classWindow::confirm(script::ConfirmKind kind, const std::string& caption, const std::string& text) {
+    platform::MessageBoxRequest request{caption, text, platform::BoxButtons::OkCancel, platform::BoxIcon::Warning, true};
     platform::BoxAnswer wanted = platform::BoxAnswer::Ok;
-    if (message == platform::MSG_CONFIRM_OK) request.buttons = platform::BoxButtons::Ok;
-    if (message == platform::MSG_CONFIRM_YESNO) {
+    if (kind == script::ConfirmKind::Ok) request.buttons = platform::BoxButtons::Ok;
+    if (kind == script::ConfirmKind::YesNo) {
         request.buttons = platform::BoxButtons::YesNo;
         wanted = platform::BoxAnswer::Yes;
     } else {
@@ -245,7 +242,7 @@ intptr_t classWindow::confirm(uint32_t message, uintptr_t caption, intptr_t text
         input.leftDown = false;
         input.rightDown = false;
     }
-    return platform::showMessageBox(request) == wanted ? 1 : 0;
+    return platform::showMessageBox(request) == wanted;
 }
 
 void classWindow::showPopupMenu(int32_t clientX, int32_t clientY) {
@@ -268,7 +265,7 @@ void classWindow::setClientArea(int32_t width, int32_t height, int32_t xOffset, 
 }
 
 GamePoint classWindow::mapMousePoint(int32_t px, int32_t py) const {
-    float factor = static_cast<float>(m_clientWidth) / static_cast<float>(m_state.baseWidth);
+    float factor = static_cast<float>(m_clientWidth) / static_cast<float>(m_context.settings.baseWidth);
     if (factor <= 0) return {px, py};
     return {static_cast<int32_t>(static_cast<float>(px - m_xOffset) / factor),
             static_cast<int32_t>(static_cast<float>(py - m_yOffset) / factor)};

@@ -10,11 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_state.h"
+#include "app/display_state.h"
 #include "graphics/layer_set.h"
 #include "graphics/surface.h"
+#include "interaction/interaction.h"
 #include "platform/game_window.h"
 #include "platform/menu.h"
+#include "script/services.h"
+
+namespace qeli::script {
+struct ScriptContext;
+}
 
 namespace qeli::app {
 
@@ -28,22 +34,6 @@ public:
 
 inline constexpr int kMaxHooks = 16;
 
-// What the window counts on the main thread for the waits of the game thread.
-struct InputCounters {
-    std::atomic<uint32_t> decidePresses{0};
-    std::atomic<uint32_t> windowErasePresses{0};
-    std::atomic<uint32_t> leftPresses{0};
-    std::atomic<uint32_t> rightPresses{0};
-    std::atomic<uint32_t> middlePresses{0};
-    std::atomic<bool> leftDown{false};
-    std::atomic<bool> rightDown{false};
-    std::atomic<bool> middleDown{false};
-    std::atomic<int32_t> wheelTotal{0};
-    // Main thread only: a held key counts once until it is released.
-    bool decideMark = false;
-    bool windowEraseMark = false;
-};
-
 struct GamePoint {
     int32_t x = 0;
     int32_t y = 0;
@@ -51,7 +41,7 @@ struct GamePoint {
 
 class classWindow {
 public:
-    explicit classWindow(EngineState& state);
+    classWindow(script::ScriptContext& context, interaction::Interaction& interaction, DisplayState& display);
     virtual ~classWindow();
     classWindow(const classWindow&) = delete;
     classWindow& operator=(const classWindow&) = delete;
@@ -71,6 +61,8 @@ public:
     void post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
 
     void show(bool show);
+    // Main thread: a question of the game's own; true for OK or Yes.
+    bool confirm(script::ConfirmKind kind, const std::string& caption, const std::string& text);
     bool addHook(classWindowMessageHook* hook);
     bool removeHook(classWindowMessageHook* hook);
     bool anyHookBusy() const;
@@ -97,7 +89,8 @@ public:
     bool sizable = false;
     std::string className = "QeliWindowClass";
 
-    InputCounters input;
+    // What the window counts for the waits of the game thread.
+    interaction::InputCounters& input;
     std::atomic<bool> paintingOff{false};
     // What the window shows, what layers are composed into, and the picture under the weather.
     graphics::Surface frameSurface;
@@ -115,7 +108,9 @@ protected:
     void setClientArea(int32_t width, int32_t height, int32_t xOffset, int32_t yOffset);
     platform::WindowPlacement placement() const;
 
-    EngineState& m_state;
+    script::ScriptContext& m_context;
+    interaction::Interaction& m_interaction;
+    DisplayState& m_display;
     platform::Menu m_popupMenu;
     std::string m_title;
     int32_t m_clientWidth = 640;
@@ -133,8 +128,6 @@ protected:
 private:
     intptr_t defaultProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam);
     bool countKey(uint32_t message, uintptr_t key, intptr_t lParam);
-    // MSG_CONFIRM_*: wParam and lParam point to the caption and text as UTF-8 std::strings.
-    intptr_t confirm(uint32_t message, uintptr_t caption, intptr_t text);
 
     // Held while the hooks run, so that a hook is never removed (and freed) during its handler.
     mutable std::recursive_mutex m_hookMutex;

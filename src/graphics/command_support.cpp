@@ -1,9 +1,9 @@
 #include "graphics/command_support.h"
 
-#include "app/engine_state.h"
+#include "files/engine_settings.h"
 #include "graphics/renderer.h"
-#include "interaction/reading_modes.h"
 #include "platform/clock.h"
+#include "saved/preferences.h"
 
 namespace qeli::graphics {
 
@@ -12,12 +12,12 @@ Layer* findLayer(ScriptContext& context, int32_t number) {
 }
 
 void drawNowUnlessSkipping(ScriptContext& context) {
-    if (interaction::skipping(context) && context.engine.settings.skipDrawSmooth) return;
+    if (context.skipping() && context.settings.skipDrawSmooth) return;
     renderer().drawNow();
 }
 
 void waitFrameAtEffectLevel(ScriptContext& context) {
-    if (context.engine.effectLevel != 0) renderer().waitFrame();
+    if (context.preferences.effectLevel != 0) renderer().waitFrame();
 }
 
 void pollUntil(ScriptContext& context, const std::function<bool()>& done, bool interruptible, uint32_t periodMs) {
@@ -26,7 +26,7 @@ void pollUntil(ScriptContext& context, const std::function<bool()>& done, bool i
             LayerLock lock(layerLock());
             if (done()) return;
         }
-        if (interruptible && (context.engine.interrupted() || interaction::skipping(context))) return;
+        if (interruptible && (context.run.interrupted() || context.skipping())) return;
         platform::sleepMs(periodMs);
     }
 }

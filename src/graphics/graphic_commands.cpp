@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/engine_state.h"
+#include "files/engine_settings.h"
 #include "graphics/blit.h"
 #include "graphics/command_support.h"
 #include "graphics/renderer.h"
@@ -57,7 +57,7 @@ void loadIntoLayer(ScriptContext& context, int32_t count, const Param* params, b
         if (form->alphaName && form->alphaName->empty() && g.hasPixels()) g.setKind(SurfaceKind::ColourKey);
         if (g.kind() == SurfaceKind::Alpha && blend == Blend::Additive) g.setKind(SurfaceKind::Additive);
         if (g.kind() == SurfaceKind::Alpha && blend == Blend::Subtractive) g.setKind(SurfaceKind::Subtractive);
-        const auto& plainSprites = context.engine.settings.spriteWithoutGraphicAttribute;
+        const auto& plainSprites = context.settings.spriteWithoutGraphicAttribute;
         if (std::find(plainSprites.begin(), plainSprites.end(), form->layer) != plainSprites.end())
             layer->spritesIgnoreTransmittance = true;
         if (form->position) layer->moveTo(form->position->first, form->position->second);

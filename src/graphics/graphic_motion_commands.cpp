@@ -2,7 +2,7 @@
 // the position queries.
 #include <cmath>
 
-#include "app/engine_state.h"
+#include "files/engine_settings.h"
 #include "graphics/command_support.h"
 #include "graphics/graphic_commands.h"
 #include "graphics/renderer.h"
@@ -225,7 +225,7 @@ std::optional<CommandResult> GraphicScrollWait(ScriptContext& c, int32_t n, cons
 std::optional<CommandResult> GraphicCache(ScriptContext& c, int32_t n, const Param* p) {
     if (n < 1 || !c.layers) return std::nullopt;
     LayerLock lock(layerLock());
-    makeCache(renderer().cache(), *c.layers, p[0].value, c.engine.baseWidth, c.engine.baseHeight);
+    makeCache(renderer().cache(), *c.layers, p[0].value, c.settings.baseWidth, c.settings.baseHeight);
     return std::nullopt;
 }
 

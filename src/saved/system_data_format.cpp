@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/engine_state.h"
 #include "files/byte_reader.h"
+#include "saved/preferences.h"
 #include "saved/system_data.h"
 
 namespace qeli::saved {
@@ -116,7 +116,7 @@ bool looksLikeSystemData(std::span<const uint8_t> bytes) {
     return bytes.size() >= 40 && headerSize >= 40 && headerSize <= static_cast<int32_t>(kSystemDataHeaderSize);
 }
 
-std::vector<uint8_t> encodeSystemData(const app::EngineState& state, const SystemData& data, int32_t playTimeSeconds) {
+std::vector<uint8_t> encodeSystemData(const Preferences& preferences, const SystemData& data, int32_t playTimeSeconds) {
     std::vector<uint8_t> out(kSystemDataHeaderSize, 0);
     put32(out, HeaderSizeAt, kSystemDataHeaderSize);
 
@@ -151,25 +151,25 @@ std::vector<uint8_t> encodeSystemData(const app::EngineState& state, const Syste
     out.insert(out.end(), name.begin(), name.end());
     out.push_back(0);
 
-    put32(out, FullScreenAt, state.fullScreen ? 1 : 0);
-    put32(out, TextSpeedAt, state.textSpeed);
-    put32(out, EffectLevelAt, state.effectLevel);
-    put32(out, Spare1At, state.spareIntegers[0]);
-    put32(out, Spare2At, state.spareIntegers[1]);
-    put32(out, ChoiceFlag1At, state.choiceFlags[0] ? 1 : 0);
-    put32(out, ChoiceFlag2At, state.choiceFlags[1] ? 1 : 0);
-    put32(out, KeyInSoundStopAt, state.keyInSoundStopDefault ? 1 : 0);
+    put32(out, FullScreenAt, preferences.fullScreen ? 1 : 0);
+    put32(out, TextSpeedAt, preferences.textSpeed);
+    put32(out, EffectLevelAt, preferences.effectLevel);
+    put32(out, Spare1At, preferences.spareIntegers[0]);
+    put32(out, Spare2At, preferences.spareIntegers[1]);
+    put32(out, ChoiceFlag1At, preferences.choiceFlags[0] ? 1 : 0);
+    put32(out, ChoiceFlag2At, preferences.choiceFlags[1] ? 1 : 0);
+    put32(out, KeyInSoundStopAt, preferences.keyInSoundStopDefault ? 1 : 0);
     put32(out, PlayTimeAt, playTimeSeconds);
-    put32(out, RendererModeAt, state.rendererModeStored);
-    put32(out, RendererOption1At, state.rendererOptions[0] ? 1 : 0);
-    put32(out, RendererOption2At, state.rendererOptions[1] ? 1 : 0);
-    put32(out, ChosenWidthAt, state.chosenDisplayWidth);
-    put32(out, ChosenHeightAt, state.chosenDisplayHeight);
-    put32(out, DisplaySizeModeAt, state.displaySizeMode);
+    put32(out, RendererModeAt, preferences.rendererModeStored);
+    put32(out, RendererOption1At, preferences.rendererOptions[0] ? 1 : 0);
+    put32(out, RendererOption2At, preferences.rendererOptions[1] ? 1 : 0);
+    put32(out, ChosenWidthAt, preferences.chosenDisplayWidth);
+    put32(out, ChosenHeightAt, preferences.chosenDisplayHeight);
+    put32(out, DisplaySizeModeAt, preferences.displaySizeMode);
     return out;
 }
 
-void decodeSystemData(std::span<const uint8_t> file, app::EngineState& state, SystemData& data) {
+void decodeSystemData(std::span<const uint8_t> file, Preferences& preferences, SystemData& data) {
     // Header fields beyond the stored header size read as 0.
     uint8_t header[kSystemDataHeaderSize] = {};
     size_t headerSize = static_cast<size_t>(std::clamp<int64_t>(get32(file, HeaderSizeAt), 0, kSystemDataHeaderSize));
@@ -184,21 +184,21 @@ void decodeSystemData(std::span<const uint8_t> file, app::EngineState& state, Sy
         readStrings(file, block(file, field(StringTableAt), field(StringTableSizeAt)), data);
     if (field(FontsSizeAt) > 0) readFontBlock(block(file, field(FontsAt), field(FontsSizeAt)), field(FontsSizeAt), data);
 
-    state.fullScreen = field(FullScreenAt) != 0;
-    state.textSpeed = field(TextSpeedAt);
-    state.effectLevel = field(EffectLevelAt);
-    state.spareIntegers[0] = field(Spare1At);
-    state.spareIntegers[1] = field(Spare2At);
-    state.choiceFlags[0] = field(ChoiceFlag1At) != 0;
-    state.choiceFlags[1] = field(ChoiceFlag2At) != 0;
-    state.keyInSoundStopDefault = field(KeyInSoundStopAt) != 0;
-    state.playTimeSeconds = field(PlayTimeAt);
-    state.rendererModeStored = field(RendererModeAt);
-    state.rendererOptions[0] = field(RendererOption1At) != 0;
-    state.rendererOptions[1] = field(RendererOption2At) != 0;
-    state.chosenDisplayWidth = field(ChosenWidthAt);
-    state.chosenDisplayHeight = field(ChosenHeightAt);
-    state.displaySizeMode = field(DisplaySizeModeAt);
+    preferences.fullScreen = field(FullScreenAt) != 0;
+    preferences.textSpeed = field(TextSpeedAt);
+    preferences.effectLevel = field(EffectLevelAt);
+    preferences.spareIntegers[0] = field(Spare1At);
+    preferences.spareIntegers[1] = field(Spare2At);
+    preferences.choiceFlags[0] = field(ChoiceFlag1At) != 0;
+    preferences.choiceFlags[1] = field(ChoiceFlag2At) != 0;
+    preferences.keyInSoundStopDefault = field(KeyInSoundStopAt) != 0;
+    preferences.playTimeSeconds = field(PlayTimeAt);
+    preferences.rendererModeStored = field(RendererModeAt);
+    preferences.rendererOptions[0] = field(RendererOption1At) != 0;
+    preferences.rendererOptions[1] = field(RendererOption2At) != 0;
+    preferences.chosenDisplayWidth = field(ChosenWidthAt);
+    preferences.chosenDisplayHeight = field(ChosenHeightAt);
+    preferences.displaySizeMode = field(DisplaySizeModeAt);
 
     if (field(ProtagonistLengthAt) > 0)
         if (auto name = files::ByteReader(file).at(field(ProtagonistAt), field(ProtagonistLengthAt)))

@@ -5,12 +5,9 @@
 #include <span>
 #include <vector>
 
-namespace qeli::app {
-struct EngineState;
-}
-
 namespace qeli::saved {
 
+struct Preferences;
 struct SystemData;
 
 inline constexpr size_t kSystemDataHeaderSize = 116;
@@ -19,9 +16,9 @@ inline constexpr size_t kSystemDataHeaderSize = 116;
 // than 116 bytes, none is longer).
 bool looksLikeSystemData(std::span<const uint8_t> bytes);
 // `playTimeSeconds` is what the file records (the play time so far plus the unsaved seconds).
-std::vector<uint8_t> encodeSystemData(const app::EngineState& state, const SystemData& data, int32_t playTimeSeconds);
+std::vector<uint8_t> encodeSystemData(const Preferences& preferences, const SystemData& data, int32_t playTimeSeconds);
 // Takes what is sound from the file; a header shorter than 116 bytes leaves the later fields 0, and
 // blocks that lie outside the file are left out.
-void decodeSystemData(std::span<const uint8_t> bytes, app::EngineState& state, SystemData& data);
+void decodeSystemData(std::span<const uint8_t> bytes, Preferences& preferences, SystemData& data);
 
 }  // namespace qeli::saved

@@ -72,7 +72,4 @@ private:
     std::array<CommandRow, kCommandCount + 1> m_rows;
 };
 
-// The table with every handler the engine has.
-const CommandTable& engineCommandTable();
-
 }  // namespace qeli::script

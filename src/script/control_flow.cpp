@@ -4,12 +4,8 @@
 
 #include <string>
 
-#include "app/application.h"
-#include "app/game_window_requests.h"
-#include "platform/main_thread.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
-#include "platform/window_messages.h"
 #include "script/command_table.h"
 #include "script/script_commands.h"
 #include "script/script_context.h"
@@ -139,10 +135,8 @@ std::optional<CommandResult> Return(ScriptContext& context, int32_t count, const
 // next restart even when the player cancels this one.
 std::optional<CommandResult> Restart(ScriptContext& context, int32_t count, const Param* params) {
     if (count > 2) return std::nullopt;
-    if (count == 2) context.engine.restartScriptName = std::string(params[1].str());
-    const intptr_t noQuestion = count >= 1 ? params[0].value : 0;
-    app::EngineState& engine = context.engine;
-    app::requestReturnToTitle(engine, noQuestion);
+    if (count == 2) context.run.restartScriptName = std::string(params[1].str());
+    if (context.services.window) context.services.window->returnToTitle(count >= 1 && params[0].value != 0);
     return std::nullopt;
 }
 
@@ -150,15 +144,16 @@ std::optional<CommandResult> Restart(ScriptContext& context, int32_t count, cons
 // any other value ends the game at once, after the system data and the read-text record are written.
 std::optional<CommandResult> ScriptExit(ScriptContext& context, int32_t count, const Param* params) {
     if (count > 1) return std::nullopt;
-    app::EngineState& engine = context.engine;
+    GameWindowHost* window = context.services.window;
     if (count == 0 || params[0].value == 0) {
-        app::requestClose(engine);
+        if (window) window->close();
         return std::nullopt;
     }
-    engine.recordEnd(app::EndReason::Exit);
-    engine.scriptExit = 1;
-    app::sendApplicationMessage(platform::MSG_SYSTEM_DATA_WRITE);
-    app::sendApplicationMessage(platform::MSG_ALREADY_DATA_WRITE);
+    context.run.stop(EndReason::Exit);
+    if (window) {
+        window->writeSystemData();
+        window->writeAlreadyData();
+    }
     for (auto& record : context.stack) record->endNow();
     return std::nullopt;
 }

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine_state.h"
-#include "interaction/reading_modes.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "script/parameter_binding.h"
@@ -168,16 +166,16 @@ bool step(ScriptContext& context) {
     if (!record) return true;
     ParameterArea area;
     const Tables tables(*record);
-    app::EngineState& engine = context.engine;
+    RunControl& run = context.run;
     while (record->currentPosition < tables.length) {
         context.gate.wait();
-        interaction::applyReadingModeRules(context);
+        if (context.services.reading) context.services.reading->beforeCommand(context);
         const int32_t p = std::max(record->currentPosition, 0);
         if (record->readFlags) {
             context.alreadyRead = record->readFlags[p];
             record->readFlags[p] = 1;
         }
-        if (record->skipLevel == 2 && interaction::skipping(context)) {
+        if (record->skipLevel == 2 && context.skipping()) {
             record->currentPosition = tables.length;
             return true;
         }
@@ -185,42 +183,42 @@ bool step(ScriptContext& context) {
         // skipping, when layers and sound exist.
         executeWord(context, *record, tables, p, area);
         record->currentPosition = record->nextPosition;
-        if (record->skipLevel == 2 && interaction::skipping(context)) {
+        if (record->skipLevel == 2 && context.skipping()) {
             record->currentPosition = tables.length;
             return true;
         }
         if (++context.commandsSinceRunawayCheck == kCommandsPerRunawayCheck) checkForRunawayScript(context);
         if (context.top() != record) return true;
-        if (engine.interrupted()) return false;
+        if (run.interrupted()) return false;
     }
     return true;
 }
 
 RunResult run(ScriptContext& context) {
-    app::EngineState& engine = context.engine;
+    RunControl& run = context.run;
     for (;;) {
-        if (engine.loadRequest.load() == 1) {
+        if (run.loadRequest.load() == 1) {
             // TODO: load the requested save slot and bring its screen up, when save slots exist.
-            engine.loadRequest = 0;
+            run.loadRequest = 0;
         }
         bool reload = false;
         while (context.top()) {
             step(context);
-            if (engine.loadRequest.load() == 1) {
+            if (run.loadRequest.load() == 1) {
                 context.popAll();
                 reload = true;
                 break;
             }
-            if (engine.restart.load() == 1) {
+            if (run.restart.load() == 1) {
                 context.popAll();
                 // TODO: fade every sound of the interpreter's list out over 500 ms, when sound exists.
                 platform::sleepMs(kRestartSettleMs);
                 break;
             }
             if (ScriptRecord* current = context.top(); current->atEnd()) context.pop(current);
-            if (engine.scriptExit.load() == 1) return RunResult::Stopped;
+            if (run.scriptExit.load() == 1) return RunResult::Stopped;
         }
-        if (!reload && engine.loadRequest.load() != 1) return RunResult::Finished;
+        if (!reload && run.loadRequest.load() != 1) return RunResult::Finished;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/engine_state.h"
 #include "platform/clock.h"
 #include "script/script_context.h"
 
@@ -10,7 +9,7 @@ namespace qeli::script {
 
 void checkForRunawayScript(ScriptContext& context) {
     context.commandsSinceRunawayCheck = 0;
-    const int limit = context.engine.runawayChecks;
+    const int limit = context.run.runawayChecks;
     if (limit <= 0) return;
     uint64_t now = platform::elapsedMs();
     if (now != context.timeAtRunawayCheck) {
@@ -21,8 +20,7 @@ void checkForRunawayScript(ScriptContext& context) {
     if (++context.idleRunawayChecks < limit) return;
     std::fprintf(stderr, "qeli: the script ran %u commands without waiting for anything; the headless run ends\n",
                  kCommandsPerRunawayCheck * static_cast<uint32_t>(limit));
-    context.engine.recordEnd(app::EndReason::TimeLimit);
-    context.engine.scriptExit = 1;
+    context.run.stop(EndReason::TimeLimit);
 }
 
 }  // namespace qeli::script

@@ -4,9 +4,14 @@
 
 namespace qeli::script {
 
-ScriptContext::ScriptContext(const CommandTable& commandTable, app::EngineState& engineState,
-                             saved::SystemData& systemData, saved::ReadTextRecord& readTextRecord)
-    : commands(commandTable), engine(engineState), system(systemData), readText(readTextRecord) {}
+ScriptContext::ScriptContext(const CommandTable& commandTable, files::EngineSettings& engineSettings,
+                             saved::Preferences& playerPreferences, saved::SystemData& systemData,
+                             saved::ReadTextRecord& readTextRecord)
+    : commands(commandTable),
+      settings(engineSettings),
+      preferences(playerPreferences),
+      system(systemData),
+      readText(readTextRecord) {}
 
 ScriptRecord& ScriptContext::push() {
     auto record = std::make_unique<ScriptRecord>();

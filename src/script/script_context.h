@@ -1,5 +1,5 @@
-// The interpreter context: the call stack of loaded scripts, the Flag and String tables, the gate and
-// the flags the interpreter keeps between commands. One per process, used by the game thread.
+// The interpreter context: the call stack of loaded scripts, the Flag and String tables, the gate, the
+// run-control flags and the services the handlers reach. One per engine, used by the game thread.
 #pragma once
 
 #include <array>
@@ -13,15 +13,18 @@
 #include "platform/event.h"
 #include "script/command_table.h"
 #include "script/random_generator.h"
+#include "script/run_control.h"
 #include "script/script_record.h"
+#include "script/services.h"
 
-namespace qeli::app {
-struct EngineState;
+namespace qeli::files {
+struct EngineSettings;
 }
 namespace qeli::graphics {
 class LayerSet;
 }
 namespace qeli::saved {
+struct Preferences;
 struct SystemData;
 class ReadTextRecord;
 }  // namespace qeli::saved
@@ -33,13 +36,17 @@ inline constexpr int kStringCount = 65'536;
 inline constexpr int kTimerCount = 16;
 
 struct ScriptContext {
-    ScriptContext(const CommandTable& commands, app::EngineState& engine, saved::SystemData& system,
-                  saved::ReadTextRecord& readText);
+    ScriptContext(const CommandTable& commands, files::EngineSettings& settings, saved::Preferences& preferences,
+                  saved::SystemData& system, saved::ReadTextRecord& readText);
 
     const CommandTable& commands;
-    app::EngineState& engine;
+    // default.ini's settings; the cursor commands change theirs.
+    files::EngineSettings& settings;
+    saved::Preferences& preferences;
     saved::SystemData& system;
     saved::ReadTextRecord& readText;
+    RunControl run;
+    Services services;
 
     // The layers the running script draws into (the game window's; null without one).
     graphics::LayerSet* layers = nullptr;
@@ -76,6 +83,12 @@ struct ScriptContext {
     void popAll();
     ScriptRecord* top() { return stack.empty() ? nullptr : stack.back().get(); }
     ScriptRecord* bottom() { return stack.empty() ? nullptr : stack.front().get(); }
+
+    // The reading modes' rules, when the engine has them (a script engine on its own skips nothing).
+    bool skipping() const { return services.reading && services.reading->skipping(*this); }
+    void resynchroniseInput() {
+        if (services.reading) services.reading->resynchroniseInput(*this);
+    }
 };
 
 }  // namespace qeli::script

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/engine_state.h"
+#include "script/run_control.h"
 
 namespace qeli::script {
 
@@ -13,7 +13,7 @@ enum class WaitEnd { Elapsed, Interrupted, Skipped };
 
 // Waits until `ms` have passed since the clock read `start`; ends early when the engine flags
 // interrupt the game thread or `skipping` holds.
-WaitEnd waitFromClock(const app::EngineState& engine, uint32_t start, uint32_t ms,
+WaitEnd waitFromClock(const RunControl& run, uint32_t start, uint32_t ms,
                       const std::function<bool()>& skipping);
 
 }  // namespace qeli::script

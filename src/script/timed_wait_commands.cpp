@@ -1,5 +1,4 @@
 // `Wait` and the sixteen timers: `TimerStart`, `TimerWait`, `TimerGet`.
-#include "interaction/reading_modes.h"
 #include "platform/clock.h"
 #include "script/command_table.h"
 #include "script/script_commands.h"
@@ -19,10 +18,10 @@ uint32_t* startedTimer(ScriptContext& context, const Param& param) {
 
 std::optional<CommandResult> Wait(ScriptContext& context, int32_t count, const Param* params) {
     if (count < 1 || params[0].value <= 0) return std::nullopt;
-    waitFromClock(context.engine, platform::nowMs(), static_cast<uint32_t>(params[0].value),
-                  [&context] { return interaction::skipping(context); });
+    waitFromClock(context.run, platform::nowMs(), static_cast<uint32_t>(params[0].value),
+                  [&context] { return context.skipping(); });
     // Input during the wait neither ends skipping nor counts as a click afterwards.
-    if (context.top()->skipLevel != 2) interaction::resynchroniseInput(context);
+    if (context.top()->skipLevel != 2) context.resynchroniseInput();
     return std::nullopt;
 }
 
@@ -35,8 +34,8 @@ std::optional<CommandResult> TimerStart(ScriptContext& context, int32_t count, c
 std::optional<CommandResult> TimerWait(ScriptContext& context, int32_t count, const Param* params) {
     uint32_t* timer = count == 2 ? startedTimer(context, params[0]) : nullptr;
     if (timer)
-        waitFromClock(context.engine, *timer, static_cast<uint32_t>(params[1].value),
-                      [&context] { return interaction::skipping(context); });
+        waitFromClock(context.run, *timer, static_cast<uint32_t>(params[1].value),
+                      [&context] { return context.skipping(); });
     return std::nullopt;
 }
 

@@ -36,7 +36,7 @@ protected:
     GameWindowTest() {
         testing::installHeadlessBackend();
         platform::clearShownMessageBoxes();
-        window = std::make_unique<classMainWindow>(engine, *context);
+        window = std::make_unique<classMainWindow>(*context, interaction, display);
         window->placeForGame(1920, 1080);
         window->createWindow();
     }
@@ -64,20 +64,20 @@ constexpr intptr_t kKeyRepeat = intptr_t{1} << 30;
 
 TEST_F(GameWindowTest, MenuMarksFollowTheStateAndCommandsChangeIt) {
     send(wm::Command, menu_id::TextFast);
-    EXPECT_EQ(engine.textSpeed, 1);
+    EXPECT_EQ(preferences.textSpeed, 1);
     EXPECT_TRUE(item(menu_id::TextFast).checked);
     EXPECT_FALSE(item(menu_id::TextNormal).checked);
     // A speed the menu does not offer checks the range it falls in.
-    engine.textSpeed = 45;
+    preferences.textSpeed = 45;
     EXPECT_TRUE(item(menu_id::TextNormal).checked);
-    engine.textSpeed = 0;
+    preferences.textSpeed = 0;
     EXPECT_TRUE(item(menu_id::TextNoWait).checked);
 
     send(wm::Command, menu_id::EffectSpeed);
-    EXPECT_EQ(engine.effectLevel, 0);
+    EXPECT_EQ(preferences.effectLevel, 0);
     EXPECT_TRUE(item(menu_id::EffectSpeed).checked);
     send(wm::Command, menu_id::TransitionOff);
-    EXPECT_EQ(engine.transitionSkip, 1);
+    EXPECT_EQ(interaction.modes.transitionSkip, 1);
     EXPECT_TRUE(item(menu_id::TransitionOff).checked);
     EXPECT_FALSE(item(menu_id::TransitionOn).checked);
 
@@ -85,7 +85,7 @@ TEST_F(GameWindowTest, MenuMarksFollowTheStateAndCommandsChangeIt) {
     EXPECT_TRUE(item(menu_id::Save).greyed);
     EXPECT_TRUE(item(menu_id::Load).greyed);
     EXPECT_TRUE(item(menu_id::Skip).greyed);
-    engine.saveEnable = 1;
+    interaction.modes.saveEnable = 1;
     EXPECT_FALSE(item(menu_id::Save).greyed);
     EXPECT_TRUE(item(menu_id::Windowed).checked);
     EXPECT_FALSE(item(menu_id::FullScreen).checked);
@@ -95,24 +95,24 @@ TEST_F(GameWindowTest, ModeCommandsToggleAndEndTheRunningWait) {
     RecordingHook hook;
     ASSERT_TRUE(window->addHook(&hook));
     send(wm::Command, menu_id::AutoPlay);
-    EXPECT_EQ(engine.autoMode, 1);
+    EXPECT_EQ(interaction.modes.autoMode, 1);
     EXPECT_EQ(hook.messages, std::vector<uint32_t>{wm::Destroy});
     send(wm::Command, menu_id::AutoPlay);
-    EXPECT_EQ(engine.autoMode, 0);
+    EXPECT_EQ(interaction.modes.autoMode, 0);
 
     platform::queueMessageBoxAnswer(platform::BoxAnswer::Cancel);
     send(wm::Command, menu_id::ReturnToTitle);
-    EXPECT_EQ(engine.restart, 0);
+    EXPECT_EQ(context->run.restart, 0);
     send(wm::Command, menu_id::ReturnToTitle);  // unanswered: the headless policy gives up
-    EXPECT_EQ(engine.restart, 0);
+    EXPECT_EQ(context->run.restart, 0);
     platform::queueMessageBoxAnswer(platform::BoxAnswer::Ok);
     send(wm::Command, menu_id::ReturnToTitle);
-    EXPECT_EQ(engine.restart, 1);
+    EXPECT_EQ(context->run.restart, 1);
     // Sent by the game with lParam set: no question.
-    engine.restart = 0;
+    context->run.restart = 0;
     size_t boxes = platform::shownMessageBoxes().size();
     send(wm::Command, menu_id::ReturnToTitle, 1);
-    EXPECT_EQ(engine.restart, 1);
+    EXPECT_EQ(context->run.restart, 1);
     EXPECT_EQ(platform::shownMessageBoxes().size(), boxes);
     EXPECT_EQ(platform::shownMessageBoxes().back().request.text, "タイトルへ戻りますか？");
     window->removeHook(&hook);
@@ -121,16 +121,16 @@ TEST_F(GameWindowTest, ModeCommandsToggleAndEndTheRunningWait) {
 TEST_F(GameWindowTest, LoadFromTheMenuAsksAndRequestsTheSlot) {
     send(wm::Command, menu_id::LoadSlotFirst + 2);
     EXPECT_TRUE(platform::shownMessageBoxes().empty()) << "loading is disabled";
-    engine.loadEnable = 1;
+    interaction.modes.loadEnable = 1;
     platform::queueMessageBoxAnswer(platform::BoxAnswer::Ok);
     send(wm::Command, menu_id::LoadSlotFirst + 2);
     EXPECT_EQ(platform::shownMessageBoxes().back().request.text, "ロードします。よろしいですか？");
-    EXPECT_EQ(engine.loadRequest, 1);
-    EXPECT_EQ(engine.loadSlot, 3);
+    EXPECT_EQ(context->run.loadRequest, 1);
+    EXPECT_EQ(context->run.loadSlot, 3);
 }
 
 TEST_F(GameWindowTest, KeysAndButtonsAreCounted) {
-    engine.skipKeys = {platform::vk::KeyA + 18};  // 'S'
+    interaction.keys.skip = {platform::vk::KeyA + 18};  // 'S'
     RecordingHook hook;
     window->addHook(&hook);
     send(wm::KeyDown, platform::vk::Return, 0);
@@ -145,7 +145,7 @@ TEST_F(GameWindowTest, KeysAndButtonsAreCounted) {
 
     hook.messages.clear();
     send(wm::KeyDown, platform::vk::KeyA + 18, 0);
-    EXPECT_EQ(engine.skipMode, 1);
+    EXPECT_EQ(interaction.modes.skip, 1);
     EXPECT_EQ(hook.messages.front(), wm::Destroy) << "abort notice first, then the key itself";
 
     send(wm::LButtonDown, platform::MK_LBUTTON, platform::makePointParam(5, 5));
@@ -181,13 +181,13 @@ TEST_F(GameWindowTest, EscapeAsksBeforeClosing) {
     EXPECT_EQ(platform::shownMessageBoxes()[0].request.caption, "確認");
     EXPECT_EQ(platform::shownMessageBoxes()[0].request.text, "終了します。よろしいですか？");
     EXPECT_FALSE(window->destroyed());
-    EXPECT_EQ(engine.scriptExit, 0);
+    EXPECT_EQ(context->run.scriptExit, 0);
 
     platform::queueMessageBoxAnswer(platform::BoxAnswer::Ok);
     send(wm::KeyDown, platform::vk::Escape, 0);
     EXPECT_TRUE(window->destroyed());
-    EXPECT_EQ(engine.scriptExit, 1);
-    EXPECT_EQ(engine.ended(), EndReason::Quit);
+    EXPECT_EQ(context->run.scriptExit, 1);
+    EXPECT_EQ(context->run.ended(), script::EndReason::Quit);
 }
 
 TEST_F(GameWindowTest, AltEnterLetterboxesOnTheDesktopAndRestoresTheWindow) {
@@ -196,7 +196,7 @@ TEST_F(GameWindowTest, AltEnterLetterboxesOnTheDesktopAndRestoresTheWindow) {
     ASSERT_EQ(window->clientHeight(), 600);
     send(wm::SysKeyUp, platform::vk::Return, 0);
     ASSERT_TRUE(window->fullScreen());
-    EXPECT_EQ(engine.fullScreen, 1);
+    EXPECT_EQ(preferences.fullScreen, 1);
     // 640 x 480 on the headless 1920 x 1080 desktop: factor 2.25, pillarboxed.
     EXPECT_EQ(window->clientWidth(), 1440);
     EXPECT_EQ(window->clientHeight(), 1080);
@@ -251,7 +251,7 @@ TEST(WindowGeometry, LetterboxAndAspectKeptSizes) {
 }
 
 TEST_F(GameWindowTest, CursorHidesAfterTheAutoHideTimeAndReturnsOnMovement) {
-    engine.cursorAutoHideMs = 3000;
+    display.cursorAutoHideMs = 3000;
     send(wm::MouseMove, 0, platform::makePointParam(10, 10));
     platform::sleepMs(2900);
     platform::runQueuedMainThreadCalls();

@@ -2,7 +2,9 @@
 
 #include "app/command_line.h"
 #include "app/display_size.h"
-#include "app/engine_state.h"
+#include "app/display_state.h"
+#include "files/engine_settings.h"
+#include "saved/preferences.h"
 #include "app/single_instance.h"
 
 namespace qeli::app {
@@ -58,16 +60,17 @@ TEST(DisplaySize, AutoModePicksTheSmallestModeThatHoldsTheGame) {
     EXPECT_EQ(mode->bitsPerPixel, 16);
     EXPECT_FALSE(autoDisplayMode({{640, 480, 32}, {2000, 2000, 8}}, 800, 600));
 
-    EngineState state;
-    state.baseWidth = 4000;
-    state.baseHeight = 3000;
-    computeDisplaySize(state);  // the headless desktop has no such mode: the base size stands
+    DisplayState state;
+    files::EngineSettings settings;
+    settings.baseWidth = 4000;
+    settings.baseHeight = 3000;
+    computeDisplaySize(state, settings, saved::Preferences{});  // the headless desktop has no such mode: the base size stands
     EXPECT_EQ(state.displayWidth, 4000);
     EXPECT_EQ(state.displayHeight, 3000);
 }
 
 TEST(DisplaySize, WindowsTooLargeForTheWorkAreaShrinkWithTheirAspect) {
-    EngineState state;
+    DisplayState state;
     state.windowWidth = 1600;
     state.windowHeight = 1200;
     fitWindowIntoWorkArea(state, {1280, 1000, 6, 6, 23});

@@ -42,7 +42,7 @@ protected:
         if (!s_sdl) GTEST_SKIP() << "no display";
         platform::installBackend(std::move(s_sdl));
         platform::setMainThread();
-        window = std::make_unique<classMainWindow>(engine, *context);
+        window = std::make_unique<classMainWindow>(*context, interaction, display);
         window->placeForGame(640, 480);
         window->createWindow();
         ASSERT_TRUE(window->hasSystemWindow());

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/engine_state.h"
+#include "saved/preferences.h"
 #include "saved/already_data_format.h"
 #include "saved/read_text_record.h"
 #include "saved/system_data.h"
@@ -21,7 +21,7 @@ int32_t get32(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 TEST(SystemDataFile, RoundTripsEveryField) {
-    app::EngineState state;
+    Preferences state;
     SystemData data;
     data.globalFlags[0] = -5;
     data.globalFlags[9999] = 77;
@@ -52,7 +52,7 @@ TEST(SystemDataFile, RoundTripsEveryField) {
     EXPECT_EQ(std::memcmp(bytes.data() + abc, "abc\0\0", 5), 0);
     EXPECT_EQ(get32(bytes, 36), 1220);
 
-    app::EngineState readState;
+    saved::Preferences readState;
     SystemData read;
     decodeSystemData(bytes, readState, read);
     EXPECT_EQ(read.globalFlags, data.globalFlags);
@@ -88,7 +88,7 @@ TEST(SystemDataFile, ReadsOlderFilesWithShortHeadersAndTheOldFontBlock) {
     // Bytes past the short header belong to the variable block, not to the header.
     put32(file, 112, 2);
 
-    app::EngineState state;
+    Preferences state;
     state.displaySizeMode = 7;
     SystemData data;
     decodeSystemData(file, state, data);
@@ -104,7 +104,7 @@ TEST(SystemDataFile, ReadsOlderFilesWithShortHeadersAndTheOldFontBlock) {
 }
 
 TEST(SystemDataFile, DamagedFilesKeepWhatIsSound) {
-    app::EngineState state;
+    Preferences state;
     SystemData data;
     data.globalStrings[1] = "x";
     data.protagonist = "name";
@@ -127,13 +127,13 @@ TEST(SystemDataFile, DamagedFilesKeepWhatIsSound) {
         std::vector<uint8_t> bytes = good;
         if (c.field == 0) put32(bytes, static_cast<size_t>(get32(bytes, 32)), 0);
         else put32(bytes, c.field, c.value);
-        app::EngineState s;
+        saved::Preferences s;
         SystemData d;
         decodeSystemData(bytes, s, d);
         SUCCEED() << c.what;
     }
     for (size_t cut : {size_t{0}, size_t{10}, size_t{100}, size_t{40100}, good.size() - 3}) {
-        app::EngineState s;
+        saved::Preferences s;
         SystemData d;
         decodeSystemData(std::span<const uint8_t>(good.data(), cut), s, d);
     }

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include "app/engine_state.h"
 #include "files/system_file.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -22,57 +21,58 @@ namespace {
 class SystemFiles : public testing::EngineTest {};
 
 TEST_F(SystemFiles, WritesAreRefusedUntilTheFileWasRead) {
-    EXPECT_TRUE(writeSystemData(engine, system));
+    EXPECT_TRUE(writeSystemData(settings, preferences, system));
     EXPECT_FALSE(std::filesystem::exists(folder.file("System.dat")));
-    EXPECT_FALSE(readSystemData(engine, system));  // a first start: no file yet
-    EXPECT_TRUE(writeSystemData(engine, system));
+    EXPECT_FALSE(readSystemData(settings, preferences, system));  // a first start: no file yet
+    EXPECT_TRUE(writeSystemData(settings, preferences, system));
     EXPECT_TRUE(std::filesystem::exists(folder.file("System.dat")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("System.dat.bak")));
 }
 
 TEST_F(SystemFiles, WhatOneRunKeepsTheNextRunReads) {
-    engine.saveFolder = "save\\";
+    settings.saveFolder = "save\\";
     std::filesystem::create_directory(folder.file("save"));
-    readSystemData(engine, system);
+    readSystemData(settings, preferences, system);
     system.globalFlags[42] = 7;
     system.globalStrings[5] = "five";
     system.protagonist = "\x82\xA0";
-    engine.playTimeSeconds = 100;
-    engine.playTimeReferenceMs = platform::nowMs();
+    preferences.playTimeSeconds = 100;
+    preferences.playTimeReferenceMs = platform::nowMs();
     platform::sleepMs(2500);
-    ASSERT_TRUE(writeSystemData(engine, system));
+    ASSERT_TRUE(writeSystemData(settings, preferences, system));
     platform::sleepMs(1000);
-    ASSERT_TRUE(writeSystemData(engine, system));  // no double counting between writes
+    ASSERT_TRUE(writeSystemData(settings, preferences, system));  // no double counting between writes
 
-    app::EngineState nextEngine;
+    files::EngineSettings nextSettings;
+    saved::Preferences nextPreferences;
     auto next = std::make_unique<SystemData>();
-    ASSERT_TRUE(readSystemData(nextEngine, *next) == false);  // wrong folder: nothing there
-    nextEngine.saveFolder = "save\\";
-    ASSERT_TRUE(readSystemData(nextEngine, *next));
+    ASSERT_TRUE(readSystemData(nextSettings, nextPreferences, *next) == false);  // wrong folder: nothing there
+    nextSettings.saveFolder = "save\\";
+    ASSERT_TRUE(readSystemData(nextSettings, nextPreferences, *next));
     EXPECT_EQ(next->globalFlags[42], 7);
     EXPECT_EQ(next->globalStrings[5], "five");
     EXPECT_EQ(next->protagonist, "\x82\xA0");
-    EXPECT_EQ(nextEngine.playTimeSeconds, 103);
+    EXPECT_EQ(nextPreferences.playTimeSeconds, 103);
 }
 
 TEST_F(SystemFiles, AlreadyDataIsWrittenOnlyWhenThereIsSomethingToKeep) {
-    EXPECT_TRUE(writeAlreadyData(engine, readText));
+    EXPECT_TRUE(writeAlreadyData(settings, readText));
     EXPECT_FALSE(std::filesystem::exists(folder.file("Already.dat")));
     readText.flagsFor("start.qls", 12)[3] = 1;
-    ASSERT_TRUE(writeAlreadyData(engine, readText));
+    ASSERT_TRUE(writeAlreadyData(settings, readText));
     ReadTextRecord next;
-    ASSERT_TRUE(readAlreadyData(engine, next));
+    ASSERT_TRUE(readAlreadyData(settings, next));
     EXPECT_EQ(next.find("START.QLS", 12)[3], 1);
-    EXPECT_FALSE(readAlreadyData(engine, next));  // only into an empty record
+    EXPECT_FALSE(readAlreadyData(settings, next));  // only into an empty record
 }
 
 TEST_F(SystemFiles, AForeignAlreadyDatIsNeverReplaced) {
     FILE* f = std::fopen(folder.file("Already.dat").c_str(), "wb");
     std::fputs("not a read-text record at all", f);
     std::fclose(f);
-    EXPECT_FALSE(readAlreadyData(engine, readText));
+    EXPECT_FALSE(readAlreadyData(settings, readText));
     readText.flagsFor("start.qls", 4)[0] = 1;
-    EXPECT_TRUE(writeAlreadyData(engine, readText));
+    EXPECT_TRUE(writeAlreadyData(settings, readText));
     auto bytes = platform::readWholeFile(folder.file("Already.dat"));
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "not a read-text record at all");
 }
@@ -80,7 +80,7 @@ TEST_F(SystemFiles, AForeignAlreadyDatIsNeverReplaced) {
 // A write killed at any moment leaves either the old file or the new one, whole.
 TEST_F(SystemFiles, AWriteKilledMidwayLeavesAWholeFile) {
     auto version = [](int32_t marker) {
-        app::EngineState state;
+        saved::Preferences state;
         auto data = std::make_unique<SystemData>();
         data->globalFlags.fill(marker);
         for (auto& s : data->globalStrings) s = std::string(40, static_cast<char>('a' + marker));

@@ -2,6 +2,8 @@
 // end the game.
 #include <gtest/gtest.h>
 
+#include "app/game_host.h"
+#include "app/main_window.h"
 #include "platform/message_box.h"
 #include "script/interpreter.h"
 #include "script/script_loader.h"
@@ -15,13 +17,20 @@ namespace {
 
 class ControlFlowTest : public EngineTest {
 protected:
-    ControlFlowTest() { registerScriptCommands(table); }
+    // Restart and ScriptExit go to the game window, which asks the player.
+    ControlFlowTest() : window(*context, interaction, display), host(window, {settings, preferences, system, readText}) {
+        registerScriptCommands(table);
+        context->services.window = &host;
+    }
     int32_t flag(int i) const { return context->flags[static_cast<size_t>(i)]; }
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> texts;
         for (const auto& box : platform::shownMessageBoxes()) texts.push_back(box.request.text);
         return texts;
     }
+
+    app::classMainWindow window;
+    app::GameHost host;
 };
 
 TEST_F(ControlFlowTest, IfAndElseChooseOneBlock) {
@@ -146,20 +155,20 @@ TEST_F(ControlFlowTest, RestartAsksUnlessToldNotTo) {
     EXPECT_EQ(box.caption, "確認");
     EXPECT_EQ(box.text, "タイトルへ戻りますか？");
     EXPECT_EQ(box.buttons, platform::BoxButtons::OkCancel);
-    EXPECT_EQ(engine.restart.load(), 0);  // cancelled: the script went on
+    EXPECT_EQ(context->run.restart.load(), 0);  // cancelled: the script went on
     EXPECT_EQ(flag(1), 1);
 
     platform::queueMessageBoxAnswer(platform::BoxAnswer::Ok);
     runScriptText(*context, "Restart() Flag[2] = 1\n", "ok.txt");
-    EXPECT_EQ(engine.restart.load(), 1);
+    EXPECT_EQ(context->run.restart.load(), 1);
     EXPECT_EQ(flag(2), 0);
     EXPECT_TRUE(context->stack.empty());
 
-    engine.restart = 0;
+    context->run.restart = 0;
     runScriptText(*context, "Restart(1, \"title.txt\")\n", "named.txt");
     EXPECT_EQ(platform::shownMessageBoxes().size(), 2u);
-    EXPECT_EQ(engine.restart.load(), 1);
-    EXPECT_EQ(engine.restartScriptName, "title.txt");
+    EXPECT_EQ(context->run.restart.load(), 1);
+    EXPECT_EQ(context->run.restartScriptName, "title.txt");
 }
 
 TEST_F(ControlFlowTest, ScriptExitWithAValueEndsEveryScriptAtOnce) {
@@ -167,8 +176,8 @@ TEST_F(ControlFlowTest, ScriptExitWithAValueEndsEveryScriptAtOnce) {
     EXPECT_EQ(runScriptText(*context, "ScriptCall(\"sub.txt\") Flag[3] = 1\n"), script::RunResult::Stopped);
     EXPECT_EQ(flag(1), 1);
     EXPECT_EQ(flag(2) + flag(3), 0);
-    EXPECT_EQ(engine.scriptExit.load(), 1);
-    EXPECT_EQ(engine.ended(), app::EndReason::Exit);
+    EXPECT_EQ(context->run.scriptExit.load(), 1);
+    EXPECT_EQ(context->run.ended(), script::EndReason::Exit);
     EXPECT_TRUE(platform::shownMessageBoxes().empty());
 }
 
@@ -177,12 +186,12 @@ TEST_F(ControlFlowTest, ScriptExitWithoutAValueAsksThePlayer) {
     ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
     EXPECT_EQ(platform::shownMessageBoxes()[0].request.text, "終了します。よろしいですか？");
     EXPECT_EQ(flag(1), 1);
-    EXPECT_EQ(engine.scriptExit.load(), 0);
+    EXPECT_EQ(context->run.scriptExit.load(), 0);
 
     platform::queueMessageBoxAnswer(platform::BoxAnswer::Ok);
     EXPECT_EQ(runScriptText(*context, "ScriptExit(0) Flag[2] = 1\n", "quit.txt"), script::RunResult::Stopped);
     EXPECT_EQ(flag(2), 0);
-    EXPECT_EQ(engine.ended(), app::EndReason::Quit);
+    EXPECT_EQ(context->run.ended(), script::EndReason::Quit);
 }
 
 }  // namespace

@@ -49,11 +49,11 @@ std::optional<CommandResult> NumberToString(ScriptContext&, int32_t count, const
 }
 std::optional<CommandResult> Year(ScriptContext&, int32_t, const Param*) { return CommandResult::none(); }
 std::optional<CommandResult> Restart(ScriptContext& context, int32_t, const Param*) {
-    context.engine.restart = 1;
+    context.run.restart = 1;
     return std::nullopt;
 }
 std::optional<CommandResult> ScriptExit(ScriptContext& context, int32_t, const Param*) {
-    context.engine.scriptExit = 1;
+    context.run.scriptExit = 1;
     return std::nullopt;
 }
 // Shows one more character of its text per run, as text output does.
@@ -324,9 +324,9 @@ TEST_F(Interpreter, ALoadRequestEmptiesTheStack) {
     QlsWriter w;
     w.call("Wait", {});
     start(w);
-    engine.loadRequest = 1;
+    context->run.loadRequest = 1;
     EXPECT_EQ(run(*context), RunResult::Finished);
-    EXPECT_EQ(engine.loadRequest.load(), 0);
+    EXPECT_EQ(context->run.loadRequest.load(), 0);
     EXPECT_TRUE(context->stack.empty());
 }
 

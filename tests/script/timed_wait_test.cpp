@@ -29,16 +29,16 @@ TEST_F(TimedWaitTest, WaitAndTimersTakeExactlyTheirTime) {
 
 TEST_F(TimedWaitTest, WaitsEndEarlyWhenSkippingOrInterrupted) {
     const uint32_t start = platform::nowMs();
-    EXPECT_EQ(script::waitFromClock(engine, start, 250, [] { return true; }), script::WaitEnd::Skipped);
+    EXPECT_EQ(script::waitFromClock(context->run, start, 250, [] { return true; }), script::WaitEnd::Skipped);
     EXPECT_EQ(platform::nowMs(), start);
 
     // Skipping that starts during the wait is seen within 100 ms.
     auto skipFrom150 = [start] { return platform::nowMs() - start >= 150; };
-    EXPECT_EQ(script::waitFromClock(engine, start, 1000, skipFrom150), script::WaitEnd::Skipped);
+    EXPECT_EQ(script::waitFromClock(context->run, start, 1000, skipFrom150), script::WaitEnd::Skipped);
     EXPECT_EQ(platform::nowMs() - start, 200u);
 
-    engine.quit = 1;
-    EXPECT_EQ(script::waitFromClock(engine, platform::nowMs(), 1000, [] { return false; }),
+    context->run.quit = 1;
+    EXPECT_EQ(script::waitFromClock(context->run, platform::nowMs(), 1000, [] { return false; }),
               script::WaitEnd::Interrupted);
     EXPECT_EQ(platform::nowMs() - start, 200u);
 }

@@ -34,7 +34,9 @@ EngineTest::EngineTest() : m_previousDirectory(std::filesystem::current_path()) 
     installHeadlessBackend();
     std::filesystem::current_path(folder.path());
     files::resetArchives();
-    context = std::make_unique<script::ScriptContext>(table, engine, system, readText);
+    context = std::make_unique<script::ScriptContext>(table, settings, preferences, system, readText);
+    context->services.interaction = &interaction;
+    context->services.reading = &interaction;
 }
 
 EngineTest::~EngineTest() {

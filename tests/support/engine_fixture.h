@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/engine_state.h"
+#include "app/display_state.h"
+#include "files/engine_settings.h"
+#include "interaction/interaction.h"
+#include "saved/preferences.h"
 #include "saved/read_text_record.h"
 #include "saved/system_data.h"
 #include "script/command_table.h"
@@ -32,14 +35,17 @@ private:
 };
 
 // A scratch folder as the current directory (with no archive index read yet), and a context over a
-// command table the test fills.
+// command table the test fills, with the reading modes of the interaction subsystem.
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest();
     ~EngineTest() override;
 
     ScratchFolder folder;
-    app::EngineState engine;
+    files::EngineSettings settings;
+    saved::Preferences preferences;
+    app::DisplayState display;
+    interaction::Interaction interaction;
     saved::SystemData system;
     saved::ReadTextRecord readText;
     script::CommandTable table;

@@ -14,8 +14,8 @@ class SaveToolTest : public testing::EngineTest {};
 TEST_F(SaveToolTest, InfoPrintsSystemDataAndReadTextRecordsAsJson) {
     system.globalFlags[12] = 5;
     system.globalStrings[3] = "\x82\xA0";  // あ
-    engine.textSpeed = 15;
-    ASSERT_TRUE(files::writeSystemFile("System.dat", saved::encodeSystemData(engine, system, 3600), false));
+    preferences.textSpeed = 15;
+    ASSERT_TRUE(files::writeSystemFile("System.dat", saved::encodeSystemData(preferences, system, 3600), false));
     readText.flagsFor("start.qls", 4)[1] = 1;
     ASSERT_TRUE(files::writeSystemFile("Already.dat", saved::encodeAlreadyData(readText), false));
 

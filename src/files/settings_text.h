@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace qeli::app {
+namespace qeli::files {
 
-struct EngineState;
+struct EngineSettings;
 
 struct SettingsLine {
     std::string key;
@@ -21,7 +21,7 @@ std::optional<SettingsLine> splitSettingsLine(std::string_view line);
 // A number as the C library reads a long integer with base 0 (0x hexadecimal, leading-0 octal),
 // stopping at the first character that does not fit; 0 when the text does not start with a number.
 int32_t settingsNumber(std::string_view text);
-// Applies every line of the text to the state. Keys that are not settings are ignored.
-void applySettingsText(std::string_view text, EngineState& state);
+// Applies every line of the text to the settings. Keys that are not settings are ignored.
+void applySettingsText(std::string_view text, EngineSettings& settings);
 
-}  // namespace qeli::app
+}  // namespace qeli::files

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/engine_state.h"
-#include "app/settings_text.h"
+#include "files/engine_settings.h"
+#include "files/settings_text.h"
 
-namespace qeli::app {
+namespace qeli::files {
 namespace {
 
 struct Size {
@@ -11,10 +11,8 @@ struct Size {
 };
 
 Size windowSizeAfter(std::string_view text) {
-    EngineState state;
+    EngineSettings state;
     applySettingsText(text, state);
-    EXPECT_EQ(state.baseWidth, state.windowWidth) << text;
-    EXPECT_EQ(state.baseHeight, state.windowHeight) << text;
     return {state.baseWidth, state.baseHeight};
 }
 
@@ -54,44 +52,44 @@ TEST(SettingsText, NumbersReadLikeTheCLibrary) {
 }
 
 TEST(SettingsText, KeysWithoutValuesClearOnlyTheListedSwitches) {
-    EngineState state;
+    EngineSettings state;
     applySettingsText("FileWriteFalseContinue=1 // keep going\nModeExclusive=1\nSaveDataIntoHistoryData=0", state);
     EXPECT_EQ(state.continueWithoutWriting, 1);
-    EXPECT_TRUE(state.settings.modeExclusive);
-    EXPECT_FALSE(state.settings.saveDataIntoHistoryData);
+    EXPECT_TRUE(state.modeExclusive);
+    EXPECT_FALSE(state.saveDataIntoHistoryData);
     applySettingsText("FileWriteFalseContinue\r\nModeExclusive\r\nSaveDataIntoHistoryData=1\nSkipDrawSmooth=1\n"
                       "SkipDrawSmooth\nHistoryRowsMargin",
                       state);
     EXPECT_EQ(state.continueWithoutWriting, 0);
-    EXPECT_TRUE(state.settings.modeExclusive);
-    EXPECT_TRUE(state.settings.saveDataIntoHistoryData);
-    EXPECT_FALSE(state.settings.skipDrawSmooth);
-    EXPECT_EQ(state.settings.historyRowsMargin, 30);
+    EXPECT_TRUE(state.modeExclusive);
+    EXPECT_TRUE(state.saveDataIntoHistoryData);
+    EXPECT_FALSE(state.skipDrawSmooth);
+    EXPECT_EQ(state.historyRowsMargin, 30);
 }
 
 TEST(SettingsText, ListsAppendAndOtherKeysOverride) {
-    EngineState state;
+    EngineSettings state;
     applySettingsText("SaveDataWithoutGraphicLayer=1,2\nSaveDataWithoutGraphicLayer=5\nSkipScrollSpeed=4\n"
                       "SkipScrollSpeed=0\nSkipScrollSpeed=-2\nSoundVolumeType=1\nSaveDataIntoSelectPointData=1",
                       state);
-    EXPECT_EQ(state.settings.saveDataWithoutGraphicLayer, (std::vector<int32_t>{1, 2, 5}));
-    EXPECT_EQ(state.settings.skipScrollSpeed, 4);
-    EXPECT_TRUE(state.settings.soundVolumeType);
-    EXPECT_TRUE(state.settings.movieVolumeType);
-    EXPECT_TRUE(state.settings.selectPointSaveDataEnable);
+    EXPECT_EQ(state.saveDataWithoutGraphicLayer, (std::vector<int32_t>{1, 2, 5}));
+    EXPECT_EQ(state.skipScrollSpeed, 4);
+    EXPECT_TRUE(state.soundVolumeType);
+    EXPECT_TRUE(state.movieVolumeType);
+    EXPECT_TRUE(state.selectPointSaveDataEnable);
 }
 
 TEST(SettingsText, StringsKeepDoubleByteCharactersWhole) {
-    EngineState state;
+    EngineSettings state;
     // 0x95 0x5C is one character whose second byte is a backslash; a line ending in a double-byte
     // character ends at the CR.
     applySettingsText("SaveDataDirectory=save\nLineHeadManageCharacter=\x81\x41\x81\x42\r\nNomalCursor=a,b\n"
                       "SelectCursor=\x95\x5C\r\n",
                       state);
     EXPECT_EQ(state.saveFolder, "save\\");
-    EXPECT_EQ(state.settings.lineHeadCharacters, "\x81\x41\x81\x42");
-    EXPECT_EQ(state.settings.normalCursorDefaultName, "a");
-    EXPECT_EQ(state.settings.selectCursorDefaultName, "\x95\x5C");
+    EXPECT_EQ(state.lineHeadCharacters, "\x81\x41\x81\x42");
+    EXPECT_EQ(state.normalCursorDefaultName, "a");
+    EXPECT_EQ(state.selectCursorDefaultName, "\x95\x5C");
     applySettingsText("SaveDataDirectory=C:\\saves\\", state);
     EXPECT_EQ(state.saveFolder, "C:\\saves\\");
 }
@@ -111,4 +109,4 @@ TEST(SettingsText, LongLinesKeep1023Bytes) {
 }
 
 }  // namespace
-}  // namespace qeli::app
+}  // namespace qeli::files

@@ -1,5 +1,6 @@
-// The settings a game gives the engine in default.ini, with their defaults. Read once at start-up;
-// only the cursors, ModeExclusive and SkipScrollSpeed change afterwards, through their commands.
+// The settings a game gives the engine in default.ini, with their defaults: a record every subsystem
+// may read. Read once at start-up; only the cursors, ModeExclusive and SkipScrollSpeed change
+// afterwards, through their commands on the game thread.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,18 @@ namespace qeli::platform {
 class Cursor;
 }
 
-namespace qeli::app {
+namespace qeli::files {
 
 struct EngineSettings {
+    // The game's picture size (`WindowSize`).
+    int32_t baseWidth = 640;
+    int32_t baseHeight = 480;
+    // Prefix of System.dat, Already.dat and the save files (ending in a backslash); empty means the
+    // game folder.
+    std::string saveFolder;
+    // `FileWriteFalseContinue`: the game goes on when its player files cannot be written.
+    bool continueWithoutWriting = false;
+    bool windowSizeVariable = false;
     std::string normalCursorDefaultName;
     std::string normalCursorName;
     std::shared_ptr<platform::Cursor> normalCursor;  // null: the system arrow
@@ -57,4 +67,4 @@ struct EngineSettings {
     int32_t soundGroupNumberToSkipSilent = -1;
 };
 
-}  // namespace qeli::app
+}  // namespace qeli::files

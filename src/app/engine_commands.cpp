@@ -1,18 +1,19 @@
 // The engine's command table: every subsystem gives the handlers of the commands it owns.
+#include "app/application.h"
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
 #include "script/command_table.h"
 #include "script/script_commands.h"
 
-namespace qeli::script {
+namespace qeli::app {
 
-const CommandTable& engineCommandTable() {
-    static const CommandTable table = [] {
-        CommandTable t;
-        app::registerSystemCommands(t);
-        registerValueCommands(t);
-        registerControlFlowCommands(t);
-        registerTimedWaitCommands(t);
+const script::CommandTable& engineCommandTable() {
+    static const script::CommandTable table = [] {
+        script::CommandTable t;
+        registerSystemCommands(t);
+        script::registerValueCommands(t);
+        script::registerControlFlowCommands(t);
+        script::registerTimedWaitCommands(t);
         graphics::registerGraphicCommands(t);
         graphics::registerGraphicMotionCommands(t);
         graphics::registerSpriteCommands(t);
@@ -22,4 +23,4 @@ const CommandTable& engineCommandTable() {
     return table;
 }
 
-}  // namespace qeli::script
+}  // namespace qeli::app

@@ -1,4 +1,4 @@
-#include "app/settings_text.h"
+#include "files/settings_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,10 +6,10 @@
 #include <limits>
 #include <map>
 
-#include "app/engine_state.h"
+#include "files/engine_settings.h"
 #include "platform/text_encoding.h"
 
-namespace qeli::app {
+namespace qeli::files {
 
 namespace {
 
@@ -42,46 +42,46 @@ std::vector<std::string> settingsLines(std::string_view text) {
 }
 
 using Values = std::vector<std::string>;
-using Apply = std::function<void(EngineState&, const Values&)>;
+using Apply = std::function<void(EngineSettings&, const Values&)>;
 
 struct Key {
     Key() = default;
-    Key(Apply a, size_t needed = 1, std::function<void(EngineState&)> clear = {})
+    Key(Apply a, size_t needed = 1, std::function<void(EngineSettings&)> clear = {})
         : apply(std::move(a)), valuesNeeded(needed), clearWhenEmpty(std::move(clear)) {}
 
     // Called when the line has at least `valuesNeeded` values; a line with fewer changes nothing...
     Apply apply;
     size_t valuesNeeded = 1;
     // ...except for the switches that a key standing alone turns off.
-    std::function<void(EngineState&)> clearWhenEmpty;
+    std::function<void(EngineSettings&)> clearWhenEmpty;
 };
 
 Apply integer(int32_t EngineSettings::*field) {
-    return [field](EngineState& s, const Values& v) { s.settings.*field = settingsNumber(v[0]); };
+    return [field](EngineSettings& s, const Values& v) { s.*field = settingsNumber(v[0]); };
 }
 Apply boolean(bool EngineSettings::*field) {
-    return [field](EngineState& s, const Values& v) { s.settings.*field = settingsNumber(v[0]) != 0; };
+    return [field](EngineSettings& s, const Values& v) { s.*field = settingsNumber(v[0]) != 0; };
 }
 Apply list(std::vector<int32_t> EngineSettings::*field) {
-    return [field](EngineState& s, const Values& v) {
-        for (const auto& value : v) (s.settings.*field).push_back(settingsNumber(value));
+    return [field](EngineSettings& s, const Values& v) {
+        for (const auto& value : v) (s.*field).push_back(settingsNumber(value));
     };
 }
 Apply cursorName(std::string EngineSettings::*field) {
-    return [field](EngineState& s, const Values& v) { s.settings.*field = v[0].substr(0, kCursorNameCapacity); };
+    return [field](EngineSettings& s, const Values& v) { s.*field = v[0].substr(0, kCursorNameCapacity); };
 }
 
 // A boolean that a key without a value switches off.
 Key clearable(bool EngineSettings::*field) {
-    return {boolean(field), 1, [field](EngineState& s) { s.settings.*field = false; }};
+    return {boolean(field), 1, [field](EngineSettings& s) { s.*field = false; }};
 }
 
 const std::map<std::string, Key, std::less<>>& keys() {
     static const std::map<std::string, Key, std::less<>> table = [] {
         std::map<std::string, Key, std::less<>> t;
-        t["WindowSize"] = {[](EngineState& s, const Values& v) {
-                               s.baseWidth = s.windowWidth = settingsNumber(v[0]);
-                               s.baseHeight = s.windowHeight = settingsNumber(v[1]);
+        t["WindowSize"] = {[](EngineSettings& s, const Values& v) {
+                               s.baseWidth = settingsNumber(v[0]);
+                               s.baseHeight = settingsNumber(v[1]);
                            },
                            2};
         t["NomalCursor"] = {cursorName(&EngineSettings::normalCursorDefaultName)};
@@ -92,19 +92,19 @@ const std::map<std::string, Key, std::less<>>& keys() {
         t["SaveDataIntoSelectPointData"] = clearable(&EngineSettings::selectPointSaveDataEnable);
         t["SaveDataIntoHistoryData"] = clearable(&EngineSettings::saveDataIntoHistoryData);
         t["HistoryStringVisibleCompleteOnly"] = clearable(&EngineSettings::historyStringVisibleCompleteOnly);
-        t["SaveDataDirectory"] = {[](EngineState& s, const Values& v) {
+        t["SaveDataDirectory"] = {[](EngineSettings& s, const Values& v) {
             s.saveFolder = v[0].substr(0, kSaveFolderCapacity);
             if (s.saveFolder.back() != '\\') s.saveFolder += '\\';
         }};
         t["FileWriteFalseContinue"] = {
-            [](EngineState& s, const Values& v) { s.continueWithoutWriting = settingsNumber(v[0]) != 0; }, 1,
-            [](EngineState& s) { s.continueWithoutWriting = 0; }};
+            [](EngineSettings& s, const Values& v) { s.continueWithoutWriting = settingsNumber(v[0]) != 0; }, 1,
+            [](EngineSettings& s) { s.continueWithoutWriting = false; }};
         t["HistoryRowsMargin"] = {integer(&EngineSettings::historyRowsMargin)};
         t["HistoryLineMargin"] = {integer(&EngineSettings::historyLineMargin)};
         t["HistorySoundIconPositionType"] = {integer(&EngineSettings::historySoundIconPositionType)};
-        t["HistorySoundIconPositionSet"] = {[](EngineState& s, const Values& v) {
-                                                s.settings.historySoundIconX = settingsNumber(v[0]);
-                                                s.settings.historySoundIconY = settingsNumber(v[1]);
+        t["HistorySoundIconPositionSet"] = {[](EngineSettings& s, const Values& v) {
+                                                s.historySoundIconX = settingsNumber(v[0]);
+                                                s.historySoundIconY = settingsNumber(v[1]);
                                             },
                                             2};
         t["HistoryFontEffectSet"] = {integer(&EngineSettings::historyFontEffect)};
@@ -113,10 +113,10 @@ const std::map<std::string, Key, std::less<>>& keys() {
         t["SkipDrawSmooth"] = clearable(&EngineSettings::skipDrawSmooth);
         t["SelectIDAutoSet"] = clearable(&EngineSettings::selectIdAutoSet);
         t["SoundVolumeType"] = {
-            [](EngineState& s, const Values& v) {
-                s.settings.soundVolumeType = s.settings.movieVolumeType = settingsNumber(v[0]) != 0;
+            [](EngineSettings& s, const Values& v) {
+                s.soundVolumeType = s.movieVolumeType = settingsNumber(v[0]) != 0;
             },
-            1, [](EngineState& s) { s.settings.soundVolumeType = s.settings.movieVolumeType = false; }};
+            1, [](EngineSettings& s) { s.soundVolumeType = s.movieVolumeType = false; }};
         t["FontShadowThickSize"] = {integer(&EngineSettings::fontShadowThickSize)};
         t["FontBorderThickSize"] = {integer(&EngineSettings::fontBorderThickSize)};
         t["SaveDataIntoKeyWaitIconNumber"] = clearable(&EngineSettings::saveDataIntoKeyWaitIconNumber);
@@ -126,13 +126,13 @@ const std::map<std::string, Key, std::less<>>& keys() {
         t["SaveDataWithoutGraphicLayer"] = {list(&EngineSettings::saveDataWithoutGraphicLayer), 0};
         t["SaveDataWithoutGraphicFile"] = {list(&EngineSettings::saveDataWithoutGraphicFile), 0};
         t["SpriteWithoutGraphicAttribute"] = {list(&EngineSettings::spriteWithoutGraphicAttribute), 0};
-        t["SkipScrollSpeed"] = {[](EngineState& s, const Values& v) {
-            if (int32_t speed = settingsNumber(v[0]); speed > 0) s.settings.skipScrollSpeed = speed;
+        t["SkipScrollSpeed"] = {[](EngineSettings& s, const Values& v) {
+            if (int32_t speed = settingsNumber(v[0]); speed > 0) s.skipScrollSpeed = speed;
         }};
-        t["LineHeadManageCharacter"] = {[](EngineState& s, const Values& v) { s.settings.lineHeadCharacters = v[0]; }};
+        t["LineHeadManageCharacter"] = {[](EngineSettings& s, const Values& v) { s.lineHeadCharacters = v[0]; }};
         t["ModeExclusive"] = {boolean(&EngineSettings::modeExclusive)};
         t["SelectIsCenterIndicateOn"] = {boolean(&EngineSettings::selectIsCenterIndicateOn)};
-        t["WindowSizeVariable"] = {[](EngineState& s, const Values& v) {
+        t["WindowSizeVariable"] = {[](EngineSettings& s, const Values& v) {
             s.windowSizeVariable = settingsNumber(v[0]) != 0;
         }};
         t["SoundGroupNumberToSkipSilent"] = {integer(&EngineSettings::soundGroupNumberToSkipSilent)};
@@ -182,16 +182,16 @@ int32_t settingsNumber(std::string_view text) {
                                                       std::numeric_limits<int32_t>::max()));
 }
 
-void applySettingsText(std::string_view text, EngineState& state) {
+void applySettingsText(std::string_view text, EngineSettings& settings) {
     for (const std::string& raw : settingsLines(text)) {
         auto line = splitSettingsLine(raw);
         if (!line) continue;
         auto it = keys().find(line->key);
         if (it == keys().end()) continue;
         const Key& key = it->second;
-        if (line->values.size() >= key.valuesNeeded) key.apply(state, line->values);
-        else if (line->values.empty() && key.clearWhenEmpty) key.clearWhenEmpty(state);
+        if (line->values.size() >= key.valuesNeeded) key.apply(settings, line->values);
+        else if (line->values.empty() && key.clearWhenEmpty) key.clearWhenEmpty(settings);
     }
 }
 
-}  // namespace qeli::app
+}  // namespace qeli::files

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings.h"
+#include "files/settings_file.h"
 #include "files/archive_writer.h"
 #include "files/archives.h"
 #include "platform/message_box.h"
 #include "support/engine_fixture.h"
 
-namespace qeli::app {
+namespace qeli::files {
 namespace {
 
 class SettingsFile : public testing::EngineTest {
@@ -18,9 +18,9 @@ protected:
 };
 
 TEST_F(SettingsFile, MissingFileKeepsEveryDefault) {
-    EXPECT_FALSE(readSettingsFile(engine));
-    EXPECT_EQ(engine.baseWidth, 640);
-    EXPECT_EQ(engine.settings.historyRowsMargin, 30);
+    EXPECT_FALSE(files::readSettingsFile(settings));
+    EXPECT_EQ(settings.baseWidth, 640);
+    EXPECT_EQ(settings.historyRowsMargin, 30);
 }
 
 TEST_F(SettingsFile, AnArchivedFileComesBeforeTheLooseOne) {
@@ -30,15 +30,15 @@ TEST_F(SettingsFile, AnArchivedFileComesBeforeTheLooseOne) {
     std::ofstream(folder.file("data02.qlc"), std::ios::binary)
         .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
     files::resetArchives();
-    EXPECT_TRUE(readSettingsFile(engine));
-    EXPECT_EQ(engine.baseWidth, 800);
-    EXPECT_EQ(engine.windowHeight, 600);
+    EXPECT_TRUE(files::readSettingsFile(settings));
+    EXPECT_EQ(settings.baseWidth, 800);
+    EXPECT_EQ(settings.baseHeight, 600);
 }
 
 TEST_F(SettingsFile, AMissingSaveFolderIsCreatedWhenThePlayerAgrees) {
     writeText("default.ini", "SaveDataDirectory=saves\\slot\n");
-    EXPECT_TRUE(readSettingsFile(engine));
-    EXPECT_EQ(engine.saveFolder, "saves\\slot\\");
+    EXPECT_TRUE(files::readSettingsFile(settings));
+    EXPECT_EQ(settings.saveFolder, "saves\\slot\\");
     auto boxes = platform::shownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].request.caption, "確認");
@@ -46,11 +46,11 @@ TEST_F(SettingsFile, AMissingSaveFolderIsCreatedWhenThePlayerAgrees) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("saves")));  // the headless answer is Cancel
 
     platform::queueMessageBoxAnswer(platform::BoxAnswer::Ok);
-    EXPECT_TRUE(readSettingsFile(engine));
+    EXPECT_TRUE(files::readSettingsFile(settings));
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("saves/slot")));
-    EXPECT_TRUE(readSettingsFile(engine));
+    EXPECT_TRUE(files::readSettingsFile(settings));
     EXPECT_EQ(platform::shownMessageBoxes().size(), 2u);  // an existing folder asks nothing
 }
 
 }  // namespace
-}  // namespace qeli::app
+}  // namespace qeli::files

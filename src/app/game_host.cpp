@@ -1,0 +1,44 @@
+#include "app/game_host.h"
+
+#include "app/main_window.h"
+#include "platform/main_thread.h"
+#include "saved/system_data_file.h"
+
+namespace qeli::app {
+
+namespace {
+
+template <typename Call>
+bool onMainThread(Call call) {
+    return platform::runOnMainThread([&call] { return intptr_t{call()}; }) != 0;
+}
+
+}  // namespace
+
+void GameHost::returnToTitle(bool noQuestion) {
+    onMainThread([&] {
+        m_window.returnToTitle(noQuestion);
+        return true;
+    });
+}
+
+void GameHost::close() {
+    onMainThread([&] {
+        m_window.close();
+        return true;
+    });
+}
+
+bool GameHost::confirm(script::ConfirmKind kind, const std::string& caption, const std::string& text) {
+    return onMainThread([&] { return m_window.confirm(kind, caption, text); });
+}
+
+bool GameHost::writeSystemData() {
+    return onMainThread([&] { return saved::writeSystemData(m_files.settings, m_files.preferences, m_files.system); });
+}
+
+bool GameHost::writeAlreadyData() {
+    return onMainThread([&] { return saved::writeAlreadyData(m_files.settings, m_files.readText); });
+}
+
+}  // namespace qeli::app

@@ -1,0 +1,58 @@
+// The services a command handler reaches through its context: the subsystems above the interpreter
+// (the renderer and its layers, the player's input and reading modes) and the game window's host,
+// which runs what must happen on the main thread. Each engine has its own; app fills them in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qeli::graphics {
+class Renderer;
+}
+namespace qeli::interaction {
+class Interaction;
+}
+
+namespace qeli::script {
+
+struct ScriptContext;
+
+// The reading modes as the interpreter and the waits consult them.
+class ReadingRules {
+public:
+    virtual ~ReadingRules() = default;
+    // Before each command: input counted since the last resynchronisation may end the modes.
+    virtual void beforeCommand(ScriptContext& context) = 0;
+    // The skipping predicate: text and waits are being skipped.
+    virtual bool skipping(const ScriptContext& context) const = 0;
+    // Forgets the Decide presses and clicks counted so far, so that input during a wait neither ends
+    // skipping nor counts as a click afterwards.
+    virtual void resynchroniseInput(ScriptContext& context) = 0;
+};
+
+enum class ConfirmKind { OkCancel, Ok, YesNo };
+
+// What the game thread asks of the game window. Every call runs on the main thread and returns
+// once it has run there; with no window the host asks its questions in boxes of their own.
+class GameWindowHost {
+public:
+    virtual ~GameWindowHost() = default;
+    // Menu command "タイトルへ戻る": asks first unless `noQuestion`; on OK the restart flag is set.
+    virtual void returnToTitle(bool noQuestion) = 0;
+    // The close button: asks the player, then ends the game.
+    virtual void close() = 0;
+    // A question of the game's own (UTF-8); true for OK or Yes.
+    virtual bool confirm(ConfirmKind kind, const std::string& caption, const std::string& text) = 0;
+    // The player's files, written by the main thread now; false when the write failed.
+    virtual bool writeSystemData() = 0;
+    virtual bool writeAlreadyData() = 0;
+};
+
+struct Services {
+    graphics::Renderer* renderer = nullptr;
+    interaction::Interaction* interaction = nullptr;
+    ReadingRules* reading = nullptr;
+    GameWindowHost* window = nullptr;
+};
+
+}  // namespace qeli::script
