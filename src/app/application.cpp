@@ -71,8 +71,9 @@ void shutdown(Application& app) {
     // TODO: delete save slot 0 and savedata.--- when save slots exist.
     app.instanceLock.reset();
     app.gameThread.stop();
-    graphics::renderer().stop();
-    graphics::renderer().setPictureShownHandler({});
+    app.renderer.stop();
+    app.renderer.setPictureShownHandler({});
+    app.renderer.detach();
     app.gameWindow.destroyOnMainThread();
     // TODO: stop CD audio, release the sound engine, MIDI and the movie player.
 }
@@ -92,6 +93,7 @@ Application::Application()
     : context(engineCommandTable(), settings, preferences, system, readText),
       gameWindow(context, interaction, display),
       host(gameWindow, {settings, preferences, system, readText}) {
+    context.services.renderer = &renderer;
     context.services.interaction = &interaction;
     context.services.reading = &interaction;
     context.services.window = &host;
@@ -124,12 +126,13 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     computeDisplaySize(app.display, app.settings, app.preferences);
     fitWindowIntoWorkArea(app.display, platform::windowMetrics());
     // TODO: start the sound engine.
-    graphics::renderer().start();
+    app.renderer.setFrameSize(app.settings.baseWidth, app.settings.baseHeight);
+    app.renderer.start();
     if (commandLine.screenshotDirectory) {
         app.screenshots = std::make_unique<Screenshots>(*commandLine.screenshotDirectory);
-        graphics::renderer().setPictureShownHandler([&app] {
-            graphics::LayerLock lock(graphics::layerLock());
-            app.screenshots->take(app.gameWindow.frameSurface);
+        app.renderer.setPictureShownHandler([&app] {
+            graphics::LayerLock lock(app.renderer.lock());
+            app.screenshots->take(app.renderer.currentFrame());
         });
     }
     platform::DisplayMode desktop = platform::desktopMode();

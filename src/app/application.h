@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/screenshots.h"
 #include "files/engine_settings.h"
+#include "graphics/renderer.h"
 #include "interaction/interaction.h"
 #include "platform/instance_lock.h"
 #include "platform/thread.h"
@@ -31,6 +32,7 @@ struct Application {
     saved::ReadTextRecord readText;
     DisplayState display;
     interaction::Interaction interaction;
+    graphics::Renderer renderer{preferences.effectLevel};
     script::ScriptContext context;
     classMainWindow gameWindow;
     GameHost host;

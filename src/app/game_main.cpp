@@ -4,6 +4,7 @@
 #include "app/popup_menu.h"
 #include "graphics/layer_set.h"
 #include "graphics/renderer.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/window_messages.h"
@@ -16,7 +17,8 @@ namespace {
 
 // A fresh layer set with the default text window on layer 10 and layer 11 above it.
 void freshLayerSet(Application& app) {
-    auto set = std::make_unique<graphics::LayerSet>(app.settings.baseWidth, app.settings.baseHeight);
+    graphics::LayerLock lock(app.renderer.lock());
+    graphics::LayerSet* set = &app.renderer.newLayerSet();
     graphics::Layer& text = set->create(10);
     text.x = 24.0;
     text.y = 382.0;
@@ -25,10 +27,14 @@ void freshLayerSet(Application& app) {
     text.cursorY = text.previousCursorY = 5;
     text.visible = true;
     set->create(11).visible = true;
-    graphics::LayerLock lock(graphics::layerLock());
-    app.context.layers = set.get();
-    graphics::renderer().setLayerSet(set.get());
-    app.gameWindow.layerSet = std::move(set);
+}
+
+// The window shows the frame from now on: at once with a window, only when asked for (screenshots)
+// in headless runs, where no one looks at it.
+void attachWindow(Application& app) {
+    classMainWindow& window = app.gameWindow;
+    app.renderer.attach({[&window](const graphics::Surface& frame, const graphics::Rect&) { window.present(frame); },
+                         platform::backend().isHeadless()});
 }
 
 void runOnce(Application& app) {
@@ -55,6 +61,7 @@ void gameMain(Application& app) {
     platform::DisplayMode screen = platform::desktopMode();
     app.gameWindow.placeForGame(screen.width, screen.height);
     app.gameWindow.createOnMainThread();
+    attachWindow(app);
     // TODO: load system.qlg (the key-wait icon and the other system pictures) with its first user.
     if (app.preferences.fullScreen) {
         // The window sets the flag again once it has switched.
@@ -63,23 +70,20 @@ void gameMain(Application& app) {
     }
     app.gameWindow.show(true);
     {
-        graphics::LayerLock lock(graphics::layerLock());
-        if (app.gameWindow.layerSet) app.gameWindow.layerSet->invalidateAll();
-        graphics::renderer().drawNow();
+        // The window opens on an empty, white picture.
+        graphics::LayerLock lock(app.renderer.lock());
+        app.renderer.newLayerSet().invalidateAll();
+        app.renderer.drawNow();
     }
     do {
         runOnce(app);
     } while (app.context.run.restart.load() == 1);
     // The last picture of the run, for the screenshots of tests.
-    graphics::renderer().pictureShown();
+    app.renderer.pictureShown();
     if (app.preferences.fullScreen) {
         // System.dat records that the game was left in full screen.
         app.gameWindow.send(platform::wm::Command, menu_id::Windowed);
         app.preferences.fullScreen = 1;
-    }
-    {
-        graphics::LayerLock lock(graphics::layerLock());
-        app.context.layers = nullptr;
     }
     // Whoever stopped the game early (exit, quit, time limit) has recorded why already.
     app.context.run.recordEnd(script::EndReason::Finished);

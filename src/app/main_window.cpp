@@ -4,7 +4,6 @@
 #include "app/popup_menu.h"
 #include "app/window_geometry.h"
 #include "files/engine_settings.h"
-#include "graphics/renderer.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/font_families.h"
@@ -91,16 +90,11 @@ std::optional<intptr_t> classMainWindow::handleGameMessage(uint32_t message, uin
 }
 
 void classMainWindow::onCreate() {
-    graphics::renderer().attach({&frameSurface, &workSurface, &m_destroyed, &paintingOff,
-                                 [this](const graphics::Rect&) { present(); }});
-    graphics::renderer().setLayerSet(layerSet.get());
     m_popupMenu = buildPopupMenu(platform::japaneseFontFamilies());
     m_watcher.start(m_context.settings.saveFolder, [this](const SlotEntry& entry) { setSlotEntry(m_popupMenu, entry.slot, entry.text, entry.saved); });
 }
 
 void classMainWindow::onDestroy() {
-    graphics::renderer().detach();
-    graphics::renderer().setLayerSet(nullptr);
     m_watcher.stop();
     platform::killWindowTimer(kCursorTimer);
     m_context.run.scriptExit = 1;

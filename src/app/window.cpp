@@ -34,15 +34,6 @@ classWindow::~classWindow() = default;
 bool classWindow::createWindow() {
     m_cursorHidden = false;
     m_hasSystemWindow = platform::createGameWindow(placement());
-    {
-        graphics::LayerLock lock(graphics::layerLock());
-        frameSurface.create(m_context.settings.baseWidth, m_context.settings.baseHeight);
-        workSurface.create(m_context.settings.baseWidth, m_context.settings.baseHeight);
-        weatherBackgroundSurface.create(m_context.settings.baseWidth, m_context.settings.baseHeight);
-        frameSurface.fill(0xFFFFFF);
-        workSurface.fill(0xFFFFFF);
-        if (!layerSet) layerSet = std::make_unique<graphics::LayerSet>(m_context.settings.baseWidth, m_context.settings.baseHeight);
-    }
     if (m_hasSystemWindow) {
         platform::setWindowMessageHandler(
             [this](const platform::WindowMessage& m) { windowProcedure(m.message, m.wParam, m.lParam); });
@@ -271,10 +262,9 @@ GamePoint classWindow::mapMousePoint(int32_t px, int32_t py) const {
             static_cast<int32_t>(static_cast<float>(py - m_yOffset) / factor)};
 }
 
-void classWindow::present() {
-    graphics::LayerLock lock(graphics::layerLock());
-    if (m_destroyed || !m_hasSystemWindow || !frameSurface.hasPixels()) return;
-    platform::presentFrame({frameSurface.colourRow(0), frameSurface.width(), frameSurface.height()},
+void classWindow::present(const graphics::Surface& frame) {
+    if (m_destroyed || !m_hasSystemWindow || !frame.hasPixels()) return;
+    platform::presentFrame({frame.colourRow(0), frame.width(), frame.height()},
                            {m_xOffset, m_yOffset, m_clientWidth, m_clientHeight});
 }
 

@@ -68,8 +68,8 @@ public:
     bool anyHookBusy() const;
     // A client point in game (base) coordinates.
     GamePoint mapMousePoint(int32_t x, int32_t y) const;
-    // With the layer lock held (the renderer): shows the frame surface at the picture offset.
-    void present();
+    // With the layer lock held (the renderer): shows the frame at the picture offset.
+    void present(const graphics::Surface& frame);
     // Main thread: the picture shown again at the current offset and size, without the layer lock.
     void showPicture();
 
@@ -92,12 +92,6 @@ public:
     // What the window counts for the waits of the game thread.
     interaction::InputCounters& input;
     std::atomic<bool> paintingOff{false};
-    // What the window shows, what layers are composed into, and the picture under the weather.
-    graphics::Surface frameSurface;
-    graphics::Surface workSurface;
-    graphics::Surface weatherBackgroundSurface;
-    // The layers drawn into this window; replaced by the game thread for each run.
-    std::unique_ptr<graphics::LayerSet> layerSet;
 
 protected:
     // Hooks first, then the default processing.

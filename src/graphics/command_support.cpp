@@ -1,5 +1,7 @@
 #include "graphics/command_support.h"
 
+#include <cassert>
+
 #include "files/engine_settings.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
@@ -7,23 +9,33 @@
 
 namespace qeli::graphics {
 
+Renderer& rendererOf(ScriptContext& context) {
+    assert(context.services.renderer);
+    return *context.services.renderer;
+}
+
+std::recursive_mutex& layerLock(ScriptContext& context) { return rendererOf(context).lock(); }
+
+LayerSet* layersOf(ScriptContext& context) { return rendererOf(context).layers(); }
+
 Layer* findLayer(ScriptContext& context, int32_t number) {
-    return context.layers ? context.layers->find(number) : nullptr;
+    LayerSet* layers = layersOf(context);
+    return layers ? layers->find(number) : nullptr;
 }
 
 void drawNowUnlessSkipping(ScriptContext& context) {
     if (context.skipping() && context.settings.skipDrawSmooth) return;
-    renderer().drawNow();
+    rendererOf(context).drawNow();
 }
 
 void waitFrameAtEffectLevel(ScriptContext& context) {
-    if (context.preferences.effectLevel != 0) renderer().waitFrame();
+    if (context.preferences.effectLevel != 0) rendererOf(context).waitFrame();
 }
 
 void pollUntil(ScriptContext& context, const std::function<bool()>& done, bool interruptible, uint32_t periodMs) {
     for (;;) {
         {
-            LayerLock lock(layerLock());
+            LayerLock lock(layerLock(context));
             if (done()) return;
         }
         if (interruptible && (context.run.interrupted() || context.skipping())) return;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "graphics/layer_set.h"
+#include "graphics/renderer.h"
 #include "script/command_table.h"
 #include "script/script_context.h"
 
@@ -16,6 +17,11 @@ using script::CommandResult;
 using script::Param;
 using script::ScriptContext;
 
+// The engine's renderer, which every engine that runs graphic commands has.
+Renderer& rendererOf(ScriptContext& context);
+std::recursive_mutex& layerLock(ScriptContext& context);
+// The running script's layers; null before the first run.
+LayerSet* layersOf(ScriptContext& context);
 // The layer of that number in the running script's set; null when there is none.
 Layer* findLayer(ScriptContext& context, int32_t number);
 

@@ -11,12 +11,6 @@ namespace qeli::graphics {
 
 namespace {
 
-Rect intersect(const Rect& a, const Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-bool isEmpty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
-
 void drawSurface(Surface& target, int32_t x, int32_t y, const Surface& source, const Rect& from, const Rect& clip,
                  int32_t transparency, int flags) {
     if (flags & kComposeShadow) {
@@ -101,7 +95,7 @@ int32_t transparencyOf(double transmittance) {
 
 bool compose(LayerSet& set, Surface& target, const Rect& clip, int32_t maxNumber, int32_t minNumber, int flags,
              const LayerCache* cache) {
-    LayerLock lock(layerLock());
+    LayerLock lock(set.lock());
     Rect area = intersect(clip, {0, 0, target.width(), target.height()});
     if (set.drawingSuspended || isEmpty(area)) return false;
     int32_t skipUpTo = std::numeric_limits<int32_t>::min();
@@ -123,14 +117,14 @@ bool compose(LayerSet& set, Surface& target, const Rect& clip, int32_t maxNumber
             applyFilterLayer(layer, target, area);
             continue;
         }
-        drawLayer(target, layer, area, set.effectLevel, flags);
+        drawLayer(target, layer, area, set.effectLevel(), flags);
         drawSprites(target, layer, area, flags);
     }
     return true;
 }
 
 bool makeCache(LayerCache& cache, LayerSet& set, int32_t number, int32_t width, int32_t height) {
-    LayerLock lock(layerLock());
+    LayerLock lock(set.lock());
     cache.active = false;
     if (!cache.surface.create(width, height)) return false;
     cache.surface.fill(0xFFFFFF);

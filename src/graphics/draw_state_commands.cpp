@@ -11,21 +11,14 @@ namespace {
 
 // TODO: the weather background picture and the transition forced after loading a save made in the
 // draw-stop state, once weather effects, transitions and save slots exist.
-std::optional<CommandResult> DrawStop(ScriptContext&, int32_t, const Param*) {
-    LayerLock lock(layerLock());
-    renderer().drawFrame();
-    renderer().setDrawStopped(true);
+std::optional<CommandResult> DrawStop(ScriptContext& c, int32_t, const Param*) {
+    rendererOf(c).stopDrawing();
     return std::nullopt;
 }
 
 std::optional<CommandResult> DrawStart(ScriptContext& c, int32_t, const Param*) {
-    {
-        LayerLock lock(layerLock());
-        renderer().setDrawStopped(false);
-        if (c.layers) c.layers->invalidateAll();
-        renderer().drawFrame();
-    }
-    renderer().pictureShown();
+    rendererOf(c).startDrawing();
+    rendererOf(c).pictureShown();
     return std::nullopt;
 }
 

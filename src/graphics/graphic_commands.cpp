@@ -36,10 +36,15 @@ std::optional<LoadForm> loadForm(int32_t count, const Param* p) {
 
 void loadIntoLayer(ScriptContext& context, int32_t count, const Param* params, bool show, Blend blend, Defer defer) {
     auto form = loadForm(count, params);
-    if (!form || !context.layers) return;
+    LayerSet* layers = layersOf(context);
+    if (!form || !layers) return;
+    const std::string alphaName = form->alphaName.value_or("");
+    const bool deferred = layers->drawingSuspended &&
+                          (defer == Defer::Always || (defer == Defer::TwoParameterForm && count == 2));
+    Surface loaded = deferred ? Surface() : loadGraphicFiles(form->name, alphaName);
     {
-        LayerLock lock(layerLock());
-        LayerSet& set = *context.layers;
+        LayerLock lock(layers->lock());
+        LayerSet& set = *layers;
         Layer* layer = set.find(form->layer);
         if (layer) {
             layer->addColour = layer->subtractColour = 0;
@@ -47,10 +52,8 @@ void loadIntoLayer(ScriptContext& context, int32_t count, const Param* params, b
         } else {
             layer = &set.create(form->layer);
         }
-        bool deferred = set.drawingSuspended &&
-                        (defer == Defer::Always || (defer == Defer::TwoParameterForm && count == 2));
-        if (deferred) layer->setNames(form->name, form->alphaName.value_or(""));
-        else layer->loadGraphic(form->name, form->alphaName.value_or(""));
+        if (deferred) layer->setNames(form->name, alphaName);
+        else layer->setGraphic(form->name, alphaName, std::move(loaded));
         layer->zoomedFor = {};
         layer->rotatedFor = {};
         Surface& g = layer->graphic;
@@ -92,13 +95,13 @@ std::optional<CommandResult> GraphicLoadHideSUB(ScriptContext& c, int32_t n, con
 }
 
 std::optional<CommandResult> GraphicDelete(ScriptContext& c, int32_t n, const Param* p) {
-    for (int32_t i = 0; i < n && c.layers; ++i) {
-        LayerLock lock(layerLock());
-        Layer* layer = c.layers->find(p[i].value);
+    for (int32_t i = 0; i < n && layersOf(c); ++i) {
+        LayerLock lock(layerLock(c));
+        Layer* layer = layersOf(c)->find(p[i].value);
         if (!layer) continue;
         layer->setVisible(false);
         drawNowUnlessSkipping(c);
-        c.layers->remove(p[i].value);
+        layersOf(c)->remove(p[i].value);
     }
     return std::nullopt;
 }
@@ -132,14 +135,14 @@ std::optional<CommandResult> GraphicVisible(ScriptContext& c, int32_t n, const P
 
 std::optional<CommandResult> GraphicRefresh(ScriptContext& c, int32_t, const Param*) {
     // TODO: render every text glyph sprite again once glyph rendering exists.
-    if (c.layers) c.layers->invalidateAll();
+    if (layersOf(c)) layersOf(c)->invalidateAll();
     drawNowUnlessSkipping(c);
     return std::nullopt;
 }
 
 std::optional<CommandResult> GraphicSwap(ScriptContext& c, int32_t n, const Param* p) {
-    if (n != 2 || !c.layers) return std::nullopt;
-    c.layers->swap(p[0].value, p[1].value);
+    if (n != 2 || !layersOf(c)) return std::nullopt;
+    layersOf(c)->swap(p[0].value, p[1].value);
     drawNowUnlessSkipping(c);
     return std::nullopt;
 }
@@ -155,7 +158,7 @@ std::optional<CommandResult> GraphicMove(ScriptContext& c, int32_t n, const Para
 // The source rectangle's pixels replace the destination's for good.
 void copyBetweenLayers(ScriptContext& c, const Param* p, int32_t right, int32_t bottom) {
     {
-        LayerLock lock(layerLock());
+        LayerLock lock(layerLock(c));
         Layer* destination = findLayer(c, p[0].value);
         Layer* source = findLayer(c, p[3].value);
         if (!destination || !source) return;
@@ -163,7 +166,7 @@ void copyBetweenLayers(ScriptContext& c, const Param* p, int32_t right, int32_t 
         blit(destination->graphic, x, y, source->graphic, left, top, right, bottom, 0);
         destination->zoomedFor = {};
         destination->rotatedFor = {};
-        c.layers->invalidate(x, y, x + right - left, y + bottom - top);
+        layersOf(c)->invalidate(x, y, x + right - left, y + bottom - top);
     }
     waitFrameAtEffectLevel(c);
 }
@@ -179,17 +182,17 @@ std::optional<CommandResult> GraphicCopy2(ScriptContext& c, int32_t n, const Par
 }
 
 std::optional<CommandResult> GraphicFilter(ScriptContext& c, int32_t n, const Param* p) {
-    if (n != 2 || !c.layers) return std::nullopt;
+    if (n != 2 || !layersOf(c)) return std::nullopt;
     {
-        LayerLock lock(layerLock());
-        c.layers->remove(p[0].value);
-        Layer& layer = c.layers->create(p[0].value);
+        LayerLock lock(layerLock(c));
+        layersOf(c)->remove(p[0].value);
+        Layer& layer = layersOf(c)->create(p[0].value);
         layer.visible = true;
         int32_t type = p[1].value;
         layer.graphic.setKind(type >= 1 && type <= 4 ? SurfaceKind(kSepiaLayer - 1 + type) : SurfaceKind::Empty);
         layer.invalidate();
     }
-    renderer().waitFrame();
+    rendererOf(c).waitFrame();
     return std::nullopt;
 }
 
@@ -197,18 +200,18 @@ std::optional<CommandResult> GraphicTransmittance(ScriptContext& c, int32_t n, c
     Layer* layer = n >= 2 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
     {
-        LayerLock lock(layerLock());
+        LayerLock lock(layerLock(c));
         layer->transmittance = p[1].value;
         layer->invalidate();
     }
-    renderer().waitFrame();
+    rendererOf(c).waitFrame();
     return std::nullopt;
 }
 
 std::optional<CommandResult> GraphicTransmittanceScroll(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     layer->transmittanceTarget = p[1].value;
     // A fade of no time is no fade: the target at once (the original divided by zero).
     if (p[2].value <= 0) {
@@ -234,7 +237,7 @@ template <typename Apply>
 std::optional<CommandResult> setFilter(ScriptContext& c, int32_t n, const Param* p, Apply apply) {
     Layer* layer = n == 2 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     apply(*layer, p[1].value);
     layer->rebuildFilters();
     layer->zoomedFor = {};

@@ -17,7 +17,7 @@ double ratePerMs(double change, int32_t timeMs) { return timeMs > 0 ? change / t
 std::optional<CommandResult> GraphicScale(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     layer->invalidate();
     layer->zoomX = p[1].value / 1000.0;
     layer->zoomY = p[2].value / 1000.0;
@@ -29,7 +29,7 @@ std::optional<CommandResult> GraphicScale(ScriptContext& c, int32_t n, const Par
 std::optional<CommandResult> GraphicScaleCenter(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     layer->zoomCentreX = p[1].value;
     layer->zoomCentreY = p[2].value;
     if (layer->zoomed) layer->owner().invalidateAll();
@@ -39,7 +39,7 @@ std::optional<CommandResult> GraphicScaleCenter(ScriptContext& c, int32_t n, con
 std::optional<CommandResult> GraphicScaleScroll(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 4 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     if (!layer->zoomed) layer->zoomX = layer->zoomY = 1.0;
     layer->zoomTargetX = p[1].value / 1000.0;
     layer->zoomTargetY = p[2].value / 1000.0;
@@ -59,7 +59,7 @@ std::optional<CommandResult> GraphicScaleScroll(ScriptContext& c, int32_t n, con
 std::optional<CommandResult> GraphicRotate(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 2 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     layer->rotationMode = 0;
     layer->rotationRate = 0;
     layer->rotationTarget = 0;
@@ -71,7 +71,7 @@ std::optional<CommandResult> GraphicRotate(ScriptContext& c, int32_t n, const Pa
 std::optional<CommandResult> GraphicRotateCenter(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     layer->rotationCentreX = p[1].value;
     layer->rotationCentreY = p[2].value;
     layer->owner().invalidateAll();
@@ -81,7 +81,7 @@ std::optional<CommandResult> GraphicRotateCenter(ScriptContext& c, int32_t n, co
 std::optional<CommandResult> GraphicRotateScroll(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     layer->rotationTarget = p[1].value;
     if (p[2].value <= 0) {
         layer->angle = p[1].value;
@@ -97,7 +97,7 @@ std::optional<CommandResult> GraphicRotateScroll(ScriptContext& c, int32_t n, co
 std::optional<CommandResult> GraphicRotateScrollLoop(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 1 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     if (n < 3) {
         layer->rotationMode = 0;
         layer->rotationTarget = 0;
@@ -114,7 +114,7 @@ std::optional<CommandResult> GraphicRotateScrollLoop(ScriptContext& c, int32_t n
 std::optional<CommandResult> GraphicRasterScroll(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 1 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     layer->owner().invalidateAll();
     if (n == 1) {
         layer->waveActive = false;
@@ -153,7 +153,7 @@ void boxTowards(double from, int32_t to, int32_t& low, int32_t& high) {
 void startScroll(ScriptContext& c, int32_t n, const Param* p, int32_t state) {
     Layer* layer = n >= 1 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     Layer& l = *layer;
     auto box = [&](int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
         l.scrollMinX = minX;
@@ -223,23 +223,23 @@ std::optional<CommandResult> GraphicScrollWait(ScriptContext& c, int32_t n, cons
 }
 
 std::optional<CommandResult> GraphicCache(ScriptContext& c, int32_t n, const Param* p) {
-    if (n < 1 || !c.layers) return std::nullopt;
-    LayerLock lock(layerLock());
-    makeCache(renderer().cache(), *c.layers, p[0].value, c.settings.baseWidth, c.settings.baseHeight);
+    if (n < 1 || !layersOf(c)) return std::nullopt;
+    LayerLock lock(layerLock(c));
+    makeCache(rendererOf(c).cache(), *layersOf(c), p[0].value, c.settings.baseWidth, c.settings.baseHeight);
     return std::nullopt;
 }
 
 std::optional<CommandResult> GraphicCacheDelete(ScriptContext& c, int32_t, const Param*) {
-    LayerLock lock(layerLock());
-    renderer().cache() = {};
-    if (c.layers) c.layers->invalidateAll();
+    LayerLock lock(layerLock(c));
+    rendererOf(c).cache() = {};
+    if (layersOf(c)) layersOf(c)->invalidateAll();
     return std::nullopt;
 }
 
 std::optional<CommandResult> GraphicTextRect(ScriptContext& c, int32_t n, const Param* p) {
     Layer* layer = n >= 5 ? findLayer(c, p[0].value) : nullptr;
     if (!layer) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     layer->textRect = {p[1].value, p[2].value, p[3].value, p[4].value};
     layer->cursorX = layer->previousCursorX = p[1].value;
     layer->cursorY = layer->previousCursorY = p[2].value;

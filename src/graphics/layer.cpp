@@ -20,18 +20,22 @@ int32_t truncatedPixel(double value) {
 
 Layer::Layer(LayerSet& set, int32_t layerNumber) : number(layerNumber), m_set(set) {}
 
-bool Layer::loadGraphic(const std::string& name, const std::string& alpha) {
-    LayerLock lock(layerLock());
+Surface loadGraphicFiles(const std::string& name, const std::string& alpha) {
+    Surface loaded;
+    if (loaded.load(name) && !alpha.empty()) loaded.loadAlpha(alpha);
+    return loaded;
+}
+
+void Layer::setGraphic(const std::string& name, const std::string& alpha, Surface&& loaded) {
+    LayerLock lock(m_set.lock());
     m_name = name;
     m_alphaName = alpha;
     m_failedDeferredName.clear();
-    bool ok = graphic.load(name);
-    if (ok && !alpha.empty()) ok = graphic.loadAlpha(alpha);
-    return ok;
+    graphic = std::move(loaded);
 }
 
 void Layer::setNames(const std::string& name, const std::string& alpha) {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     m_name = name;
     m_alphaName = alpha;
     m_failedDeferredName.clear();
@@ -52,7 +56,7 @@ bool Layer::isTransformed() const {
 // A transformed layer may cover any point within the diagonal of its graphic from its position;
 // any other layer is assumed to cover the frame.
 void Layer::invalidate() {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     if (isTransformed()) {
         double d = std::sqrt(double(graphic.width()) * graphic.width() + double(graphic.height()) * graphic.height());
         m_set.invalidate(truncatedPixel(x), truncatedPixel(y), truncatedPixel(x + d + 1), truncatedPixel(y + d + 1));
@@ -69,14 +73,14 @@ void Layer::invalidateSprite(const Sprite& sprite) {
 }
 
 void Layer::setVisible(bool show) {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     invalidate();
     visible = show;
     invalidate();
 }
 
 void Layer::moveTo(double toX, double toY) {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     invalidate();
     x = toX;
     y = toY;
@@ -86,7 +90,7 @@ void Layer::moveTo(double toX, double toY) {
 // Filters always start from the pixels as loaded and apply in one fixed order, whatever order the
 // commands that set them came in.
 void Layer::rebuildFilters() {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     if (!m_name.empty()) {
         if (graphic.load(m_name) && !m_alphaName.empty()) graphic.loadAlpha(m_alphaName);
     }
@@ -100,7 +104,7 @@ void Layer::rebuildFilters() {
 }
 
 bool Layer::addSprite(std::unique_ptr<Sprite>& sprite) {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     if (m_sprites.size() >= size_t(kMaxSprites)) {
         char text[64];
         std::snprintf(text, sizeof text, "Sprite Out of Limit\n\nGraphicLayerNumber[%d]", number);
@@ -117,7 +121,7 @@ bool Layer::addSprite(std::unique_ptr<Sprite>& sprite) {
 }
 
 void Layer::removeSprite(Sprite* sprite) {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     auto it = std::find_if(m_sprites.begin(), m_sprites.end(), [&](const auto& s) { return s.get() == sprite; });
     if (it == m_sprites.end()) return;
     invalidateSprite(**it);
@@ -125,7 +129,7 @@ void Layer::removeSprite(Sprite* sprite) {
 }
 
 void Layer::removeSpritesFromPage(int32_t page) {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     std::erase_if(m_sprites, [&](const std::unique_ptr<Sprite>& s) {
         if (s->page < page) return false;
         invalidateSprite(*s);
@@ -134,7 +138,7 @@ void Layer::removeSpritesFromPage(int32_t page) {
 }
 
 void Layer::removeAllSprites() {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     for (const auto& sprite : m_sprites) invalidateSprite(*sprite);
     m_sprites.clear();
 }

@@ -26,6 +26,10 @@ inline constexpr int32_t kMaxSprites = 999;
 int32_t truncatedPixel(double value);
 inline constexpr size_t kLayerRecordSize = 304;
 
+// Reads and decodes a layer's graphic (and its alpha file when a name is given) without the layer
+// lock: a file box may wait for the player meanwhile, and the frame must go on being drawn.
+Surface loadGraphicFiles(const std::string& name, const std::string& alphaName);
+
 class Layer {
 public:
     Layer(LayerSet& set, int32_t number);
@@ -102,8 +106,8 @@ public:
     const std::string& graphicName() const { return m_name; }
     const std::string& alphaName() const { return m_alphaName; }
 
-    // Under the layer lock: loads the graphic (and the alpha file when a name is given).
-    bool loadGraphic(const std::string& name, const std::string& alphaName);
+    // Under the layer lock: the graphic loaded from these files (loadGraphicFiles) becomes the layer's.
+    void setGraphic(const std::string& name, const std::string& alphaName, Surface&& loaded);
     // Stores the names only; the frame advance loads them once drawing is no longer suspended.
     void setNames(const std::string& name, const std::string& alphaName);
     void invalidate();

@@ -196,7 +196,7 @@ std::unique_ptr<Sprite> readSprite(std::span<const uint8_t> file, size_t offset,
 }  // namespace
 
 bool Layer::restoreFrom(std::span<const uint8_t> file, size_t offset) {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_set.lock());
     files::ByteReader reader(file);
     if (!reader.seek(offset)) return false;
     uint32_t size = std::min<uint32_t>(reader.u32(), kLayerRecordSize);

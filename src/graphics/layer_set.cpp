@@ -7,15 +7,19 @@
 
 namespace qeli::graphics {
 
-std::recursive_mutex& layerLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}
+LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight, std::recursive_mutex& lock,
+                   const std::atomic<int32_t>& effectLevel)
+    : m_lock(&lock), m_effectLevel(&effectLevel), m_frameWidth(frameWidth), m_frameHeight(frameHeight) {}
 
-LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight) : m_frameWidth(frameWidth), m_frameHeight(frameHeight) {}
+LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight)
+    : m_ownLock(std::make_unique<std::recursive_mutex>()),
+      m_lock(m_ownLock.get()),
+      m_effectLevel(&m_ownEffectLevel),
+      m_frameWidth(frameWidth),
+      m_frameHeight(frameHeight) {}
 
 LayerSet::~LayerSet() {
-    LayerLock lock(layerLock());
+    LayerLock guard(lock());
     m_layers.clear();
 }
 
@@ -26,13 +30,13 @@ Layer* LayerSet::find(int32_t number) const {
 }
 
 Layer& LayerSet::create(int32_t number) {
-    LayerLock lock(layerLock());
+    LayerLock guard(lock());
     auto at = std::find_if(m_layers.begin(), m_layers.end(), [&](const auto& l) { return l->number > number; });
     return **m_layers.insert(at, std::make_unique<Layer>(*this, number));
 }
 
 void LayerSet::remove(int32_t number) {
-    LayerLock lock(layerLock());
+    LayerLock guard(lock());
     auto it = std::find_if(m_layers.begin(), m_layers.end(), [&](const auto& l) { return l->number == number; });
     if (it == m_layers.end()) return;
     for (const auto& layer : m_layers) layer->withdrawSource(&(*it)->graphic);
@@ -41,7 +45,7 @@ void LayerSet::remove(int32_t number) {
 }
 
 void LayerSet::swap(int32_t numberA, int32_t numberB) {
-    LayerLock lock(layerLock());
+    LayerLock guard(lock());
     if (numberA == numberB) return;
     bool madeA = !find(numberA), madeB = !find(numberB);
     Layer& a = madeA ? create(numberA) : *find(numberA);
@@ -68,7 +72,7 @@ void LayerSet::invalidate(int32_t left, int32_t top, int32_t right, int32_t bott
 }
 
 void LayerSet::clearMasks() {
-    LayerLock lock(layerLock());
+    LayerLock guard(lock());
     for (const auto& layer : m_layers) {
         layer->mask.clear();
         layer->maskActive = false;
@@ -76,7 +80,7 @@ void LayerSet::clearMasks() {
 }
 
 void LayerSet::removeSpritesFromPage(int32_t page) {
-    LayerLock lock(layerLock());
+    LayerLock guard(lock());
     for (const auto& layer : m_layers) layer->removeSpritesFromPage(page);
 }
 
@@ -171,7 +175,7 @@ void LayerSet::advanceRotation(Layer& l, double c, bool& moved) {
 }
 
 void LayerSet::advanceWave(Layer& l, int32_t elapsedMs, bool& moved) {
-    if (!l.waveActive || effectLevel <= 0) return;
+    if (!l.waveActive || effectLevel() <= 0) return;
     if (elapsedMs != 0) {
         if (l.wavePeriod != 0) l.wavePhase += double(elapsedMs) / l.wavePeriod;
         l.waveBlendTime = std::max(0.0, l.waveBlendTime - elapsedMs);
@@ -182,7 +186,7 @@ void LayerSet::advanceWave(Layer& l, int32_t elapsedMs, bool& moved) {
 }
 
 bool LayerSet::advance(int32_t elapsedMs) {
-    LayerLock lock(layerLock());
+    LayerLock guard(lock());
     double c = speedFactor * elapsedMs;
     bool moved = false;
     for (const auto& layer : m_layers) {

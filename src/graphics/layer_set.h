@@ -1,8 +1,9 @@
 // The numbered layer stack that makes the picture (higher numbers on top), its dirty rectangle and
-// the per-frame advance of every time-driven attribute. One recursive lock, the layer lock, guards
-// the set, its layers, sprites and surfaces.
+// the per-frame advance of every time-driven attribute. One recursive lock, the layer lock (the
+// renderer's), guards the set, its layers, sprites and surfaces.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -12,14 +13,17 @@
 
 namespace qeli::graphics {
 
-// The layer lock. Operations that take it may be called with it already held.
-std::recursive_mutex& layerLock();
+// Operations that take the layer lock may be called with it already held.
 using LayerLock = std::lock_guard<std::recursive_mutex>;
 
 inline constexpr int32_t kTransitionLayer = 2147483647;
 
 class LayerSet {
 public:
+    // The renderer's set: its layer lock and the player's effect level.
+    LayerSet(int32_t frameWidth, int32_t frameHeight, std::recursive_mutex& lock,
+             const std::atomic<int32_t>& effectLevel);
+    // A set on its own (a picture made off screen): a lock of its own and effect level 1.
     LayerSet(int32_t frameWidth, int32_t frameHeight);
     ~LayerSet();
     LayerSet(const LayerSet&) = delete;
@@ -52,9 +56,11 @@ public:
     // The per-frame update: true when something moved.
     bool advance(int32_t elapsedMs);
 
+    std::recursive_mutex& lock() const { return *m_lock; }
+    int32_t effectLevel() const { return m_effectLevel->load(std::memory_order_relaxed); }
+
     double speedFactor = 1.0;
     bool drawingSuspended = false;
-    int32_t effectLevel = 1;
     float viewX = 0, viewY = 0, viewZ = 0;
 
 private:
@@ -64,6 +70,10 @@ private:
     void advanceRotation(Layer& layer, double c, bool& moved);
     void advanceWave(Layer& layer, int32_t elapsedMs, bool& moved);
 
+    std::unique_ptr<std::recursive_mutex> m_ownLock;
+    std::atomic<int32_t> m_ownEffectLevel{1};
+    std::recursive_mutex* m_lock;
+    const std::atomic<int32_t>* m_effectLevel;
     std::vector<std::unique_ptr<Layer>> m_layers;
     Rect m_dirty;
     int32_t m_frameWidth, m_frameHeight;

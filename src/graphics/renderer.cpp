@@ -1,15 +1,11 @@
 #include "graphics/renderer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "graphics/blit.h"
 
 namespace qeli::graphics {
-
-Renderer& renderer() {
-    static Renderer r;
-    return r;
-}
 
 void Renderer::start() {
     if (m_ticker) return;
@@ -19,20 +15,36 @@ void Renderer::start() {
 
 void Renderer::stop() { m_ticker.reset(); }
 
-void Renderer::attach(RenderWindow window) {
-    LayerLock lock(layerLock());
-    m_window = std::move(window);
+void Renderer::setFrameSize(int32_t width, int32_t height) {
+    LayerLock lock(m_lock);
+    m_frame.create(width, height);
+    m_work.create(width, height);
+    m_frame.fill(0xFFFFFF);
+    m_work.fill(0xFFFFFF);
+}
+
+LayerSet& Renderer::newLayerSet() {
+    LayerLock lock(m_lock);
+    m_cache = {};
+    m_set = std::make_unique<LayerSet>(m_frame.width(), m_frame.height(), m_lock, m_effectLevel);
+    return *m_set;
+}
+
+void Renderer::attach(FrameTarget target) {
+    LayerLock lock(m_lock);
+    m_target = std::move(target);
+    m_attached = true;
 }
 
 void Renderer::detach() {
-    LayerLock lock(layerLock());
-    m_window = {};
+    LayerLock lock(m_lock);
+    m_target = {};
+    m_attached = false;
 }
 
-void Renderer::setLayerSet(LayerSet* set) {
-    LayerLock lock(layerLock());
-    m_set = set;
-    m_cache = {};
+void Renderer::setProducer(FrameProducer* producer) {
+    LayerLock lock(m_lock);
+    m_producer = producer ? producer : &m_composition;
 }
 
 void Renderer::frameTick() {
@@ -40,12 +52,9 @@ void Renderer::frameTick() {
     int32_t elapsed = static_cast<int32_t>(now - m_lastTickMs);
     m_lastTickMs = now;
     {
-        LayerLock lock(layerLock());
-        if (m_window.paintingOff && *m_window.paintingOff) return;
+        LayerLock lock(m_lock);
         ++m_frames;
-        bool destroyed = !m_window.destroyed || *m_window.destroyed;
-        if (m_set && !destroyed) {
-            m_set->effectLevel = m_effectLevel;
+        if (m_set && m_attached) {
             bool moved = m_set->advance(elapsed);
             if (moved || m_set->isDirty()) drawFrame();
         }
@@ -54,37 +63,64 @@ void Renderer::frameTick() {
 }
 
 bool Renderer::drawFrame() {
-    LayerLock lock(layerLock());
-    if (!m_set || !m_window.frame || !m_window.work || !m_window.destroyed || *m_window.destroyed) return false;
-    if (m_drawStopped || transitionOwnsFrame || m_drawing) return false;
+    LayerLock lock(m_lock);
+    if (m_target.composeOnDemand) return false;
+    if (m_drawStopped) return false;
+    return produceAndPresent();
+}
+
+bool Renderer::produceAndPresent() {
+    if (!m_set || !m_attached || !m_frame.hasPixels() || m_drawing) return false;
     m_drawing = true;
-    Surface& work = *m_window.work;
-    Rect dirty = m_set->dirty();
-    m_set->takeDirty();
-    dirty = {std::max(dirty.left, 0), std::max(dirty.top, 0), std::min(dirty.right, work.width()),
-             std::min(dirty.bottom, work.height())};
-    if (dirty.left < dirty.right && dirty.top < dirty.bottom) {
-        // Where no layer covers the frame it shows white, as when the window was made, rather than
-        // whatever was drawn there before.
-        work.fillRect(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, 0xFFFFFF);
-        // TODO: skip the weather layers at effect level -1 once weather effects exist.
-        compose(*m_set, work, dirty, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 0, &m_cache);
-        blit(*m_window.frame, dirty.left, dirty.top, work, dirty.left, dirty.top, dirty.right, dirty.bottom, 0);
-        if (m_window.present) m_window.present(dirty);
-    }
+    Rect changed = m_producer->produceFrame(m_frame, m_work);
+    if (!isEmpty(changed) && m_target.present) m_target.present(m_frame, changed);
     m_drawing = false;
     return true;
 }
 
+Rect Renderer::Composition::produceFrame(Surface& frame, Surface& work) {
+    LayerSet& set = *m_renderer.m_set;
+    Rect dirty = intersect(set.dirty(), {0, 0, work.width(), work.height()});
+    set.takeDirty();
+    if (isEmpty(dirty)) return {};
+    // Where no layer covers the frame it shows white, as when the window was made, rather than
+    // whatever was drawn there before.
+    work.fillRect(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, 0xFFFFFF);
+    // TODO: skip the weather layers at effect level -1 once weather effects exist.
+    compose(set, work, dirty, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 0,
+            &m_renderer.m_cache);
+    blit(frame, dirty.left, dirty.top, work, dirty.left, dirty.top, dirty.right, dirty.bottom, 0);
+    return dirty;
+}
+
 void Renderer::drawNow() {
-    LayerLock lock(layerLock());
+    LayerLock lock(m_lock);
     drawFrame();
 }
 
 void Renderer::waitFrame() {
     m_frameDone.reset();
     m_frameDone.wait(kFramePeriodMs);
-    LayerLock lock(layerLock());
+    LayerLock lock(m_lock);
+}
+
+void Renderer::stopDrawing() {
+    LayerLock lock(m_lock);
+    if (!m_drawStopped) produceAndPresent();
+    m_drawStopped = true;
+}
+
+void Renderer::startDrawing() {
+    LayerLock lock(m_lock);
+    m_drawStopped = false;
+    if (m_set) m_set->invalidateAll();
+    drawFrame();
+}
+
+const Surface& Renderer::currentFrame() {
+    LayerLock lock(m_lock);
+    if (m_target.composeOnDemand && !m_drawStopped) produceAndPresent();
+    return m_frame;
 }
 
 }  // namespace qeli::graphics

@@ -1,13 +1,15 @@
-// The renderer in its ordinary (software) mode: the frame tick every 16 ms advances the layer set
-// and draws what changed; `drawFrame` composes the dirty rectangle into the work surface, copies it
-// into the frame surface and has the window present it; `drawNow` and `waitFrame` are what the
-// commands use. One renderer per process, as there is one game window.
+// The renderer in its ordinary (software) mode. It owns what makes the picture: the layer lock, the
+// layer set of the current run, the work surface layers are composed into, the frame surface that is
+// shown, and the frame-producer slot (the layers' composition, or a transition or a movie while one
+// runs). The frame tick every 16 ms advances the layers and draws what changed; `drawNow` and
+// `waitFrame` are what the commands use. The game window lends a place to present the frame.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "graphics/compose.h"
 #include "graphics/layer_set.h"
@@ -18,48 +20,71 @@ namespace qeli::graphics {
 
 inline constexpr uint32_t kFramePeriodMs = 16;
 
-// What the game window lends the renderer while it exists.
-struct RenderWindow {
-    Surface* frame = nullptr;
-    Surface* work = nullptr;
-    const std::atomic<bool>* destroyed = nullptr;
-    const std::atomic<bool>* paintingOff = nullptr;
-    // Shows the frame surface's rectangle in the window.
-    std::function<void(const Rect&)> present;
+// What draws the frame: composing the layers is the renderer's own; a transition or a movie takes
+// the slot while it runs.
+class FrameProducer {
+public:
+    virtual ~FrameProducer() = default;
+    // With the layer lock held: brings the frame surface up to date from `work`, the composed
+    // layers; returns the rectangle of the frame that changed (empty when nothing did).
+    virtual Rect produceFrame(Surface& frame, Surface& work) = 0;
+};
+
+// Where the frame is shown: the game window while it exists.
+struct FrameTarget {
+    // With the layer lock held: shows the frame surface's changed rectangle.
+    std::function<void(const Surface& frame, const Rect& changed)> present;
+    // No one looks at the window (a headless run): frames are composed only when asked for, by a
+    // screenshot or at the end of the run, so that long animations cost only their advance.
+    bool composeOnDemand = false;
 };
 
 class Renderer {
 public:
-    Renderer() = default;
+    // The player's effect level, read at every frame (the menu changes it on the main thread).
+    explicit Renderer(const std::atomic<int32_t>& effectLevel) : m_effectLevel(effectLevel) {}
     ~Renderer() { stop(); }
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The layer lock. The main thread never takes it: the game thread may hold it while it waits for
+    // the main thread (a box).
+    std::recursive_mutex& lock() const { return m_lock; }
 
     // Starts and stops the frame tick.
     void start();
     void stop();
 
-    void attach(RenderWindow window);
-    void detach();
-    // The layer set drawn from now on (the game thread makes a fresh one for each run).
-    void setLayerSet(LayerSet* set);
-    LayerSet* layerSet() const { return m_set; }
+    // Makes the frame and work surfaces (white) at the game's size.
+    void setFrameSize(int32_t width, int32_t height);
+    // A fresh, empty layer set for a new run of the scripts; the previous one goes.
+    LayerSet& newLayerSet();
+    // The layers the running script draws into; null before the first run.
+    LayerSet* layers() const { return m_set.get(); }
 
-    // With the layer lock held: composes and presents the dirty rectangle. False when nothing was
-    // drawn (no window, draw-stop, a transition owns the frame, or a draw is already running).
+    void attach(FrameTarget target);
+    void detach();
+    // Null gives the slot back to the layers' composition.
+    void setProducer(FrameProducer* producer);
+
+    // With the layer lock held: draws and presents the changed rectangle. False when nothing was
+    // drawn (no window, draw-stop, a draw already running, or frames composed only on demand).
     bool drawFrame();
     // Takes the layer lock and draws.
     void drawNow();
     // Lets the next frame run and waits for it (at most one frame period).
     void waitFrame();
+    // With the layer lock held: the frame as the player would see it now (composed first when
+    // frames are composed on demand).
+    const Surface& currentFrame();
 
-    // The player's effect level (the menu may change it while the game thread holds the layer lock;
-    // the frame tick hands it to the layer set).
-    void setEffectLevel(int32_t level) { m_effectLevel = level; }
+    int32_t effectLevel() const { return m_effectLevel.load(std::memory_order_relaxed); }
 
-    // `DrawStop` state: changes to layers are not presented meanwhile.
-    void setDrawStopped(bool stopped) { m_drawStopped = stopped; }
+    // `DrawStop`: the picture as it is now stays shown while layers change; `DrawStart` shows the
+    // result.
+    void stopDrawing();
+    void startDrawing();
     bool drawStopped() const { return m_drawStopped; }
-    // Set while a transition draws the frame itself.
-    std::atomic<bool> transitionOwnsFrame{false};
 
     // The picture the player is to look at is complete (a wait for the player begins, `DrawStart`):
     // the handler set by the application takes a screenshot when asked to.
@@ -73,20 +98,36 @@ public:
 
 private:
     void frameTick();
+    // With the layer lock held: composes and presents; the draw-stop and on-demand rules are the
+    // callers'.
+    bool produceAndPresent();
 
-    RenderWindow m_window;
-    LayerSet* m_set = nullptr;
+    class Composition final : public FrameProducer {
+    public:
+        explicit Composition(Renderer& renderer) : m_renderer(renderer) {}
+        Rect produceFrame(Surface& frame, Surface& work) override;
+
+    private:
+        Renderer& m_renderer;
+    };
+
+    const std::atomic<int32_t>& m_effectLevel;
+    mutable std::recursive_mutex m_lock;
+    std::unique_ptr<LayerSet> m_set;
+    Surface m_frame;
+    Surface m_work;
+    Composition m_composition{*this};
+    FrameProducer* m_producer = &m_composition;
+    FrameTarget m_target;
+    bool m_attached = false;
     LayerCache m_cache;
     std::unique_ptr<platform::Ticker> m_ticker;
     platform::Event m_frameDone{false, false};
     uint32_t m_lastTickMs = 0;
     std::atomic<bool> m_drawStopped{false};
-    std::atomic<int32_t> m_effectLevel{2};
     bool m_drawing = false;
     std::atomic<uint64_t> m_frames{0};
     std::function<void()> m_pictureShown;
 };
-
-Renderer& renderer();
 
 }  // namespace qeli::graphics

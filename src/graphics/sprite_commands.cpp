@@ -15,7 +15,7 @@ Sprite* findSprite(Layer& layer, int32_t number) {
 
 void createSprite(ScriptContext& c, int32_t n, const Param* p, bool show) {
     if (n < 6) return;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     Layer* layer = findLayer(c, p[0].value);
     Layer* source = findLayer(c, p[4].value);
     // A source whose picture was dropped (or never loaded while drawing was suspended) loads again.
@@ -52,7 +52,7 @@ std::optional<CommandResult> SpriteCreateHide(ScriptContext& c, int32_t n, const
 template <typename Change>
 std::optional<CommandResult> changeSprite(ScriptContext& c, int32_t n, const Param* p, int32_t needed, Change change) {
     if (n < needed) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     Layer* layer = findLayer(c, p[0].value);
     Sprite* sprite = layer ? findSprite(*layer, p[1].value) : nullptr;
     if (!sprite) return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<CommandResult> SpriteMove(ScriptContext& c, int32_t n, const Param
 
 std::optional<CommandResult> SpriteDelete(ScriptContext& c, int32_t n, const Param* p) {
     if (n < 2) return std::nullopt;
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     Layer* layer = findLayer(c, p[0].value);
     Sprite* sprite = layer ? findSprite(*layer, p[1].value) : nullptr;
     if (!sprite) return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<CommandResult> SpriteDelete(ScriptContext& c, int32_t n, const Par
 
 std::optional<CommandResult> SpriteIs(ScriptContext& c, int32_t n, const Param* p) {
     if (n < 2) return CommandResult::integer(0);
-    LayerLock lock(layerLock());
+    LayerLock lock(layerLock(c));
     Layer* layer = findLayer(c, p[0].value);
     return CommandResult::integer(layer && findSprite(*layer, p[1].value) ? 1 : 0);
 }

@@ -4,6 +4,7 @@
 // filters in colour_filters.h, decoding in graphic_load.h.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,6 +30,11 @@ enum class SurfaceKind : int32_t {
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
+
+inline Rect intersect(const Rect& a, const Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+inline bool isEmpty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 // The largest image the engine makes: far above any screen, far below an allocation that could
 // exhaust memory when a damaged file claims a huge size.

@@ -37,18 +37,11 @@ protected:
         registerGraphicCommands(table);
         registerGraphicMotionCommands(table);
         registerSpriteCommands(table);
-        context->layers = &set;
-        frame.create(640, 480);
-        work.create(640, 480);
-        renderer().attach({&frame, &work, &destroyed, &paintingOff, {}});
-        renderer().setLayerSet(&set);
-        renderer().start();
+        context->services.renderer = &renderer;
+        renderer.attach({});
+        renderer.start();
     }
-    ~GraphicCommandsTest() override {
-        renderer().stop();
-        renderer().detach();
-        renderer().setLayerSet(nullptr);
-    }
+    ~GraphicCommandsTest() override { renderer.stop(); }
 
     std::optional<CommandResult> run(const char* name, std::vector<Param> params) {
         return table.row(table.find(name)).handler(*context, static_cast<int32_t>(params.size()), params.data());
@@ -60,9 +53,13 @@ protected:
         return layer;
     }
 
-    LayerSet set{640, 480};
-    Surface frame, work;
-    std::atomic<bool> destroyed{false}, paintingOff{false};
+    LayerSet& freshSet() {
+        renderer.setFrameSize(640, 480);
+        return renderer.newLayerSet();
+    }
+
+    Renderer renderer{preferences.effectLevel};
+    LayerSet& set = freshSet();
 };
 
 TEST_F(GraphicCommandsTest, ScrollStopsOnItsTargetAndTheWaitEndsThen) {

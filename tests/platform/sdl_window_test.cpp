@@ -47,10 +47,11 @@ protected:
         window->createWindow();
         ASSERT_TRUE(window->hasSystemWindow());
         // Left half red, right half blue (colours given as 0x00BBGGRR).
-        window->frameSurface.fillRect(0, 0, 320, 480, 0x0000FF);
-        window->frameSurface.fillRect(320, 0, 320, 480, 0xFF0000);
+        frame.create(640, 480);
+        frame.fillRect(0, 0, 320, 480, 0x0000FF);
+        frame.fillRect(320, 0, 320, 480, 0xFF0000);
         window->show(true);
-        window->present();
+        window->present(frame);
         pump(300);
     }
     void TearDown() override {
@@ -77,6 +78,7 @@ protected:
     static uint32_t at(const platform::Picture& p, int x, int y) { return p.pixels[size_t(y) * size_t(p.width) + size_t(x)]; }
 
     std::unique_ptr<classMainWindow> window;
+    graphics::Surface frame;
     static inline std::unique_ptr<platform::Backend> s_sdl;
     static inline platform::Backend* s_keptUntilExit = nullptr;
 };
@@ -93,15 +95,19 @@ TEST_F(SdlWindowTest, WindowShowsTheFrame) {
 
 // The whole chain: a layer composed by the renderer, copied into the frame, presented in the window.
 TEST_F(SdlWindowTest, LayersReachTheWindow) {
+    graphics::Renderer renderer(preferences.effectLevel);
+    renderer.setFrameSize(640, 480);
+    renderer.attach({[this](const graphics::Surface& shown, const graphics::Rect&) { window->present(shown); }});
     {
-        graphics::LayerLock lock(graphics::layerLock());
-        graphics::Layer& layer = window->layerSet->create(1);
+        graphics::LayerLock lock(renderer.lock());
+        graphics::LayerSet& set = renderer.newLayerSet();
+        graphics::Layer& layer = set.create(1);
         layer.graphic.create(100, 100);
         layer.graphic.fill(0x00FF00);
         layer.x = layer.y = 50;
         layer.visible = true;
-        window->layerSet->invalidateAll();
-        graphics::renderer().drawNow();
+        set.invalidateAll();
+        renderer.drawNow();
     }
     pump(200);
     platform::Picture shown = platform::readGameWindowPixels();
@@ -120,7 +126,7 @@ TEST_F(SdlWindowTest, FullScreenLetterboxesAndSwitchingBackRestoresTheWindow) {
     platform::ClientSize size = platform::gameWindowClientSize();
     EXPECT_EQ(size.width, desktop.width);
     EXPECT_EQ(size.height, desktop.height);
-    window->present();
+    window->present(frame);
     pump(200);
     platform::Picture shown = platform::readGameWindowPixels();
     ASSERT_EQ(shown.width, desktop.width);
