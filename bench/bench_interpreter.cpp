@@ -2,7 +2,8 @@
 // plain loop calling the same handler through a function pointer.
 #include <benchmark/benchmark.h>
 
-#include "app/engine_state.h"
+#include "files/engine_settings.h"
+#include "saved/preferences.h"
 #include "platform/backend.h"
 #include "platform/main_thread.h"
 #include "saved/read_text_record.h"
@@ -25,11 +26,12 @@ std::optional<script::CommandResult> Probe(script::ScriptContext&, int32_t count
 }
 
 struct Engine {
-    app::EngineState state;
+    files::EngineSettings settings;
+    saved::Preferences preferences;
     saved::SystemData system;
     saved::ReadTextRecord readText;
     script::CommandTable table;
-    script::ScriptContext context{table, state, system, readText};
+    script::ScriptContext context{table, settings, preferences, system, readText};
 
     Engine() {
         if (!platform::hasBackend()) {

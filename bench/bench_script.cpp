@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/engine_state.h"
+#include "app/application.h"
 #include "platform/backend.h"
 #include "platform/main_thread.h"
 #include "saved/read_text_record.h"
@@ -89,10 +89,11 @@ void BM_ArithmeticLoopInScript(benchmark::State& state) {
                                        "If (Flag[0] < " +
                                            std::to_string(kLoopSteps) +
                                            ") { ScriptJump(loop) }\n";
-    app::EngineState engine;
+    files::EngineSettings settings;
+    saved::Preferences preferences;
     saved::SystemData system;
     saved::ReadTextRecord readText;
-    script::ScriptContext context(script::engineCommandTable(), engine, system, readText);
+    script::ScriptContext context(app::engineCommandTable(), settings, preferences, system, readText);
     int64_t commands = 0;
     for (auto _ : state) {
         script::ScriptRecord& record = script::loadScript(context, "bench_loop.txt");
