@@ -61,7 +61,7 @@ void useSaveDirectory(files::EngineSettings& settings, const std::string& direct
 void gameEnded(Application& app) {
     writeSystemData(app);
     saved::writeAlreadyData(app.settings, app.readText);
-    app.context.run.quit = 1;
+    app.context.run.requestQuit();
     platform::quitMainLoop(0);
 }
 
@@ -94,6 +94,7 @@ Application::Application()
       gameWindow(context, interaction, display),
       host(gameWindow, {settings, preferences, system, readText}) {
     context.services.renderer = &renderer;
+    renderer.wakeOnFrame(context.wake);
     context.services.interaction = &interaction;
     context.services.reading = &interaction;
     context.services.window = &host;

@@ -15,7 +15,7 @@ bool confirmed(const char* question, platform::BoxIcon icon, bool topmost) {
 
 bool askReturnToTitle(script::RunControl& run, bool noQuestion) {
     if (!noQuestion && !confirmed("タイトルへ戻りますか？", platform::BoxIcon::None, false)) return false;
-    run.restart = 1;
+    run.requestRestart();
     return true;
 }
 

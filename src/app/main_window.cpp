@@ -97,7 +97,7 @@ void classMainWindow::onCreate() {
 void classMainWindow::onDestroy() {
     m_watcher.stop();
     platform::killWindowTimer(kCursorTimer);
-    m_context.run.scriptExit = 1;
+    m_context.run.endScripts();
     platform::quitMainLoop(0);
 }
 
@@ -219,8 +219,7 @@ void classMainWindow::onSlotCommand(uint32_t id) {
         m_context.gate.set();
     } else if (id >= LoadSlotFirst && id <= LoadSlotLast && m_interaction.modes.loadEnable) {
         if (!ask("ロードします。よろしいですか？")) return;
-        m_context.run.loadSlot = static_cast<int32_t>(id - 49000);
-        m_context.run.loadRequest = 1;
+        m_context.run.requestLoad(static_cast<int32_t>(id - 49000));
         abortNotice();
     }
 }

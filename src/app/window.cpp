@@ -134,6 +134,21 @@ intptr_t classWindow::defaultProcedure(uint32_t message, uintptr_t wParam, intpt
 
 // ---- the base window procedure ----
 
+void classWindow::countButton(uint32_t message) {
+    namespace wm = platform::wm;
+    switch (message) {
+    case wm::LButtonDown: ++input.leftPresses; input.leftDown = true; break;
+    case wm::LButtonUp: input.leftDown = false; break;
+    case wm::MButtonDown: ++input.middlePresses; input.middleDown = true; break;
+    case wm::MButtonUp: input.middleDown = false; break;
+    case wm::RButtonDown: ++input.rightPresses; input.rightDown = true; break;
+    case wm::RButtonUp: input.rightDown = false; break;
+    default: return;
+    }
+    // A wait of the game thread may be waiting for this click.
+    m_context.wake.wake();
+}
+
 bool classWindow::countKey(uint32_t message, uintptr_t key, intptr_t lParam) {
     if (message == platform::wm::KeyUp) {
         if (inTable(m_interaction.keys.decide, key)) input.decideMark = false;
@@ -174,22 +189,24 @@ intptr_t classWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr
         if (!paintingOff) showPicture();
         return 0;
     case wm::KeyDown:
-    case wm::KeyUp: countKey(message, wParam, lParam); break;
+    case wm::KeyUp:
+        countKey(message, wParam, lParam);
+        m_context.wake.wake();
+        break;
     case wm::MouseMove:
         m_mouseX = platform::pointParamX(lParam);
         m_mouseY = platform::pointParamY(lParam);
         break;
-    case wm::LButtonDown: ++input.leftPresses; input.leftDown = true; break;
-    case wm::LButtonUp: input.leftDown = false; break;
-    case wm::MButtonDown: ++input.middlePresses; input.middleDown = true; break;
-    case wm::MButtonUp: input.middleDown = false; break;
+    case wm::LButtonDown:
+    case wm::LButtonUp:
+    case wm::MButtonDown:
+    case wm::MButtonUp: countButton(message); break;
     case wm::RButtonDown:
-        ++input.rightPresses;
-        input.rightDown = true;
+        countButton(message);
         if (m_popupMenu.empty()) break;
         showPopupMenu(platform::pointParamX(lParam), platform::pointParamY(lParam));
         return 0;
-    case wm::RButtonUp: input.rightDown = false; break;
+    case wm::RButtonUp: countButton(message); break;
     case wm::ContextMenu:
         // Mouse-made requests were served by the right button already.
         if (lParam != -1) return 0;
@@ -198,6 +215,7 @@ intptr_t classWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr
     case wm::MouseWheel: {
         auto distance = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
         if (distance != 0) input.wheelTotal += distance / platform::kWheelDelta;
+        m_context.wake.wake();
         break;
     }
     case wm::EnterMenuLoop:

@@ -122,6 +122,7 @@ protected:
 private:
     intptr_t defaultProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam);
     bool countKey(uint32_t message, uintptr_t key, intptr_t lParam);
+    void countButton(uint32_t message);
 
     // Held while the hooks run, so that a hook is never removed (and freed) during its handler.
     mutable std::recursive_mutex m_hookMutex;

@@ -5,6 +5,7 @@
 #include "files/engine_settings.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
+#include "script/wait.h"
 #include "saved/preferences.h"
 
 namespace qeli::graphics {
@@ -32,15 +33,14 @@ void waitFrameAtEffectLevel(ScriptContext& context) {
     if (context.preferences.effectLevel != 0) rendererOf(context).waitFrame();
 }
 
-void pollUntil(ScriptContext& context, const std::function<bool()>& done, bool interruptible, uint32_t periodMs) {
-    for (;;) {
-        {
-            LayerLock lock(layerLock(context));
-            if (done()) return;
-        }
-        if (interruptible && (context.run.interrupted() || context.skipping())) return;
-        platform::sleepMs(periodMs);
-    }
+void waitUntil(ScriptContext& context, const std::function<bool()>& done, bool interruptible) {
+    script::WaitRule rule;
+    rule.done = [&] {
+        LayerLock lock(layerLock(context));
+        return done();
+    };
+    rule.endOnInterruption = rule.endOnSkipping = interruptible;
+    script::waitFor(context, rule);
 }
 
 }  // namespace qeli::graphics

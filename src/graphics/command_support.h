@@ -31,9 +31,8 @@ void drawNowUnlessSkipping(ScriptContext& context);
 // Waits for the next frame when the effect level is not 0.
 void waitFrameAtEffectLevel(ScriptContext& context);
 
-// Polls every 100 ms (under the layer lock) until `done` holds or, when `interruptible`, the run is
-// interrupted or fast-forwarded.
-void pollUntil(ScriptContext& context, const std::function<bool()>& done, bool interruptible = true,
-               uint32_t periodMs = 100);
+// The one wait, until `done` holds (looked at under the layer lock after every frame) or, when
+// `interruptible`, the run is interrupted or fast-forwarded.
+void waitUntil(ScriptContext& context, const std::function<bool()>& done, bool interruptible = true);
 
 }  // namespace qeli::graphics

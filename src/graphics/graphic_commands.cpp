@@ -225,7 +225,7 @@ std::optional<CommandResult> GraphicTransmittanceScroll(ScriptContext& c, int32_
 }
 
 std::optional<CommandResult> GraphicTransmittanceScrollWait(ScriptContext& c, int32_t n, const Param* p) {
-    pollUntil(c, [&] {
+    waitUntil(c, [&] {
         for (int32_t i = 0; i < n; ++i)
             if (Layer* layer = findLayer(c, p[i].value); layer && layer->transmittanceRate != 0) return false;
         return true;

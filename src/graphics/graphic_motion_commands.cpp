@@ -214,7 +214,7 @@ std::optional<CommandResult> GraphicScrollLoop(ScriptContext& c, int32_t n, cons
 }
 
 std::optional<CommandResult> GraphicScrollWait(ScriptContext& c, int32_t n, const Param* p) {
-    pollUntil(c, [&] {
+    waitUntil(c, [&] {
         for (int32_t i = 0; i < n; ++i)
             if (Layer* layer = findLayer(c, p[i].value); layer && layer->scrollState == 1) return false;
         return true;

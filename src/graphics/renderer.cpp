@@ -60,6 +60,7 @@ void Renderer::frameTick() {
         }
     }
     m_frameDone.set();
+    if (m_wakeOnFrame) m_wakeOnFrame->wake();
 }
 
 bool Renderer::drawFrame() {

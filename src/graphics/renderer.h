@@ -15,6 +15,7 @@
 #include "graphics/layer_set.h"
 #include "platform/clock.h"
 #include "platform/event.h"
+#include "script/wait.h"
 
 namespace qeli::graphics {
 
@@ -51,6 +52,8 @@ public:
     // the main thread (a box).
     std::recursive_mutex& lock() const { return m_lock; }
 
+    // Every frame done wakes the game thread's wait (set before the frame tick starts).
+    void wakeOnFrame(script::WakeSignal& wake) { m_wakeOnFrame = &wake; }
     // Starts and stops the frame tick.
     void start();
     void stop();
@@ -123,6 +126,7 @@ private:
     LayerCache m_cache;
     std::unique_ptr<platform::Ticker> m_ticker;
     platform::Event m_frameDone{false, false};
+    script::WakeSignal* m_wakeOnFrame = nullptr;
     uint32_t m_lastTickMs = 0;
     std::atomic<bool> m_drawStopped{false};
     bool m_drawing = false;

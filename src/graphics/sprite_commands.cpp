@@ -102,8 +102,7 @@ std::optional<CommandResult> SpriteIs(ScriptContext& c, int32_t n, const Param* 
 // sprite still ends when the game is closed, restarted or loaded.
 std::optional<CommandResult> SpriteMotionWait(ScriptContext& c, int32_t n, const Param* p) {
     if (n < 2) return std::nullopt;
-    constexpr uint32_t kPollMs = 10;
-    pollUntil(c, [&] {
+    waitUntil(c, [&] {
         Layer* layer = findLayer(c, p[0].value);
         Sprite* sprite = layer ? findSprite(*layer, p[1].value) : nullptr;
         if (!sprite) return true;
@@ -115,7 +114,7 @@ std::optional<CommandResult> SpriteMotionWait(ScriptContext& c, int32_t n, const
         case 105: return sprite->cellIndex <= 0;
         default: return true;
         }
-    }, true, kPollMs);
+    });
     return std::nullopt;
 }
 

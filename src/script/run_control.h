@@ -7,12 +7,17 @@
 #include <optional>
 #include <string>
 
+#include "script/wait.h"
+
 namespace qeli::script {
 
 // How a run ended, as the dump reports it.
 enum class EndReason { Finished, Exit, Quit, TimeLimit };
 
 struct RunControl {
+    // The flags are read by every wait; the requests below also wake the game thread's wait.
+    explicit RunControl(WakeSignal& wake) : m_wake(wake) {}
+
     std::atomic<uint8_t> quit{0};
     std::atomic<uint8_t> restart{0};
     std::atomic<uint8_t> scriptExit{0};
@@ -36,7 +41,15 @@ struct RunControl {
     // Ends the game thread's run from any thread: the reason is recorded and every wait ends.
     void stop(EndReason reason) {
         recordEnd(reason);
-        scriptExit = 1;
+        endScripts();
+    }
+    void endScripts() { set(scriptExit); }
+    void requestQuit() { set(quit); }
+    void requestRestart() { set(restart); }
+    void requestLoad(int32_t slot) {
+        loadSlot = slot;
+        loadRequest = 1;
+        m_wake.wake();
     }
 
     // True when a wait must end: the run is being stopped, restarted or a game is being loaded.
@@ -46,6 +59,12 @@ struct RunControl {
     }
 
 private:
+    void set(std::atomic<uint8_t>& flag) {
+        flag = 1;
+        m_wake.wake();
+    }
+
+    WakeSignal& m_wake;
     std::atomic<int> m_endReason{-1};
 };
 

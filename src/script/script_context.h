@@ -45,7 +45,9 @@ struct ScriptContext {
     saved::Preferences& preferences;
     saved::SystemData& system;
     saved::ReadTextRecord& readText;
-    RunControl run;
+    // Wakes the game thread's wait; declared before the run control, which signals it.
+    WakeSignal wake;
+    RunControl run{wake};
     Services services;
 
     // The layers the running script draws into (the game window's; null without one).

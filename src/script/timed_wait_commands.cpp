@@ -3,7 +3,7 @@
 #include "script/command_table.h"
 #include "script/script_commands.h"
 #include "script/script_context.h"
-#include "script/timed_wait.h"
+#include "script/wait.h"
 
 namespace qeli::script {
 
@@ -18,8 +18,7 @@ uint32_t* startedTimer(ScriptContext& context, const Param& param) {
 
 std::optional<CommandResult> Wait(ScriptContext& context, int32_t count, const Param* params) {
     if (count < 1 || params[0].value <= 0) return std::nullopt;
-    waitFromClock(context.run, platform::nowMs(), static_cast<uint32_t>(params[0].value),
-                  [&context] { return context.skipping(); });
+    waitFor(context, {.timeoutMs = static_cast<uint32_t>(params[0].value), .startMs = platform::nowMs()});
     // Input during the wait neither ends skipping nor counts as a click afterwards.
     if (context.top()->skipLevel != 2) context.resynchroniseInput();
     return std::nullopt;
@@ -34,8 +33,7 @@ std::optional<CommandResult> TimerStart(ScriptContext& context, int32_t count, c
 std::optional<CommandResult> TimerWait(ScriptContext& context, int32_t count, const Param* params) {
     uint32_t* timer = count == 2 ? startedTimer(context, params[0]) : nullptr;
     if (timer)
-        waitFromClock(context.run, *timer, static_cast<uint32_t>(params[1].value),
-                      [&context] { return context.skipping(); });
+        waitFor(context, {.timeoutMs = static_cast<uint32_t>(params[1].value), .startMs = *timer});
     return std::nullopt;
 }
 

@@ -38,6 +38,7 @@ protected:
         registerGraphicMotionCommands(table);
         registerSpriteCommands(table);
         context->services.renderer = &renderer;
+        renderer.wakeOnFrame(context->wake);
         renderer.attach({});
         renderer.start();
     }

@@ -1,8 +1,11 @@
 // Wait and the timers in virtual time: how long they take, and what ends them early.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/clock.h"
-#include "script/timed_wait.h"
+#include "script/services.h"
+#include "script/wait.h"
 #include "support/engine_fixture.h"
 #include "support/script_runner.h"
 
@@ -27,19 +30,52 @@ TEST_F(TimedWaitTest, WaitAndTimersTakeExactlyTheirTime) {
     EXPECT_EQ(platform::elapsedMs(), 500u);  // an unstarted timer and a missing time wait not at all
 }
 
+// Skipping as a test decides it, in place of the reading modes.
+class ScriptedSkipping final : public script::ReadingRules {
+public:
+    void beforeCommand(script::ScriptContext&) override {}
+    bool skipping(const script::ScriptContext&) const override { return skip(); }
+    void resynchroniseInput(script::ScriptContext&) override {}
+    std::function<bool()> skip = [] { return false; };
+};
+
 TEST_F(TimedWaitTest, WaitsEndEarlyWhenSkippingOrInterrupted) {
+    ScriptedSkipping rules;
+    context->services.reading = &rules;
+    auto waitMs = [&](uint32_t start, uint32_t ms) {
+        return script::waitFor(*context, {.timeoutMs = ms, .startMs = start});
+    };
     const uint32_t start = platform::nowMs();
-    EXPECT_EQ(script::waitFromClock(context->run, start, 250, [] { return true; }), script::WaitEnd::Skipped);
+    rules.skip = [] { return true; };
+    EXPECT_EQ(waitMs(start, 250), script::WaitEnd::Skipped);
     EXPECT_EQ(platform::nowMs(), start);
 
-    // Skipping that starts during the wait is seen within 100 ms.
-    auto skipFrom150 = [start] { return platform::nowMs() - start >= 150; };
-    EXPECT_EQ(script::waitFromClock(context->run, start, 1000, skipFrom150), script::WaitEnd::Skipped);
+    // Skipping that starts during the wait, with no one signalling it, is seen within 100 ms.
+    rules.skip = [start] { return platform::nowMs() - start >= 150; };
+    EXPECT_EQ(waitMs(start, 1000), script::WaitEnd::Skipped);
     EXPECT_EQ(platform::nowMs() - start, 200u);
 
+    rules.skip = [] { return false; };
     context->run.quit = 1;
-    EXPECT_EQ(script::waitFromClock(context->run, platform::nowMs(), 1000, [] { return false; }),
-              script::WaitEnd::Interrupted);
+    EXPECT_EQ(waitMs(platform::nowMs(), 1000), script::WaitEnd::Interrupted);
+    EXPECT_EQ(platform::nowMs() - start, 200u);
+}
+
+// What wakes the wait ends it at that instant, not at its next look: a request from another part of
+// the engine, or whatever a wait is for.
+TEST_F(TimedWaitTest, TheWaitWakesWhenSignalled) {
+    const uint32_t start = platform::nowMs();
+    platform::Ticker restartAt130(platform::TickOrder::Input, 130, [this] { context->run.requestRestart(); });
+    EXPECT_EQ(script::waitFor(*context, {.timeoutMs = 1000, .startMs = start}), script::WaitEnd::Interrupted);
+    EXPECT_EQ(platform::nowMs() - start, 130u);
+
+    context->run.restart = 0;
+    bool clicked = false;
+    platform::Ticker clickAt70(platform::TickOrder::Input, 70, [this, &clicked] {
+        clicked = true;
+        context->wake.wake();
+    });
+    EXPECT_EQ(script::waitFor(*context, {.done = [&] { return clicked; }}), script::WaitEnd::Done);
     EXPECT_EQ(platform::nowMs() - start, 200u);
 }
 
