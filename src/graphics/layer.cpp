@@ -25,8 +25,9 @@ bool Layer::loadGraphic(const std::string& name, const std::string& alpha) {
     m_name = name;
     m_alphaName = alpha;
     m_failedDeferredName.clear();
-    bool ok = graphic.load(name);
-    if (ok && !alpha.empty()) ok = graphic.loadAlpha(alpha);
+    GraphicLoader& loader = m_set.graphicLoader();
+    bool ok = loader.load(graphic, name).ok();
+    if (ok && !alpha.empty()) ok = loader.loadAlpha(graphic, alpha).ok();
     return ok;
 }
 
@@ -88,7 +89,8 @@ void Layer::moveTo(double toX, double toY) {
 void Layer::rebuildFilters() {
     LayerLock lock(layerLock());
     if (!m_name.empty()) {
-        if (graphic.load(m_name) && !m_alphaName.empty()) graphic.loadAlpha(m_alphaName);
+        GraphicLoader& loader = m_set.graphicLoader();
+        if (loader.load(graphic, m_name) && !m_alphaName.empty()) (void)loader.loadAlpha(graphic, m_alphaName);
     }
     if (addColour != 0 && addColour != -1) graphics::addColour(graphic, uint32_t(addColour));
     if (subtractColour != 0 && subtractColour != -1) graphics::subtractColour(graphic, uint32_t(subtractColour));

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "graphics/graphic_loader.h"
 #include "graphics/layer.h"
 
 namespace qeli::graphics {
@@ -52,6 +53,9 @@ public:
     // The per-frame update: true when something moved.
     bool advance(int32_t elapsedMs);
 
+    // Loads the graphics of these layers and their sprites, keeping its retry state between loads.
+    GraphicLoader& graphicLoader() { return m_graphicLoader; }
+
     double speedFactor = 1.0;
     bool drawingSuspended = false;
     int32_t effectLevel = 1;
@@ -67,6 +71,7 @@ private:
     std::vector<std::unique_ptr<Layer>> m_layers;
     Rect m_dirty;
     int32_t m_frameWidth, m_frameHeight;
+    GraphicLoader m_graphicLoader;
 };
 
 }  // namespace qeli::graphics
