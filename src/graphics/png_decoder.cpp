@@ -1,18 +1,23 @@
 // The PNG reader over libpng. libpng reports errors by longjmp, so the frame that calls setjmp holds
 // only objects made before it; everything else lives in a state record owned by the caller.
-// Memory is bounded twice: ancillary chunks (text, profiles, unknown chunks) are skipped unread, and
-// every allocation libpng makes comes from a fixed budget, so a chunk that declares gigabytes costs
-// nothing whatever libpng's own limits do with it.
+// Memory is bounded three ways: a chunk that claims more bytes than the file holds is refused before
+// libpng starts; ancillary chunks (text, profiles, unknown chunks) are skipped unread; and every
+// allocation libpng makes comes from a fixed budget. libpng's own chunk limit is not enough: for
+// text chunks it only warns and then allocates what the chunk declares.
 #include "graphics/png_decoder.h"
 
 #include <png.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "files/checked_size.h"
 #include "graphics/surface.h"
 
 namespace qeli::graphics {
@@ -75,6 +80,38 @@ void budgetedFree(png_structp png, png_voidp pointer) {
     std::memcpy(&size, block, sizeof size);
     state.memoryUsed -= size;
     std::free(block);
+}
+
+// ---- The chunk list, walked before libpng sees it ----
+
+uint32_t readU32be(std::span<const uint8_t> bytes, size_t at) {
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+std::string chunkName(std::span<const uint8_t> type) {
+    bool letters = std::all_of(type.begin(), type.end(), [](uint8_t c) { return std::isalpha(c); });
+    if (letters) return std::string(type.begin(), type.end());
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", type[0], type[1], type[2], type[3]);
+    return hex;
+}
+
+// The chunks libpng reads before the pixels (up to the first IDAT) must lie within the bytes: one
+// that claims more is refused here, by name, whatever libpng would have allocated for it. Chunks
+// after the pixel data are never read. A file that stops between chunks is left for libpng to report.
+files::Status checkChunkLengths(std::span<const uint8_t> bytes) {
+    constexpr size_t kChunkFrame = 12;  // length, type, CRC
+    size_t at = 8;
+    while (bytes.size() - at >= kChunkFrame) {
+        uint32_t length = readU32be(bytes, at);
+        std::span<const uint8_t> type = bytes.subspan(at + 4, 4);
+        if (std::memcmp(type.data(), "IDAT", 4) == 0) break;
+        if (!files::fitsWithin(at + kChunkFrame, length, bytes.size()))
+            return files::refuse("PNG: " + chunkName(type) + " chunk of " + std::to_string(length) +
+                                 " bytes runs past the end of the file");
+        at += kChunkFrame + length;
+    }
+    return files::succeeded();
 }
 
 // ---- Decoding ----
@@ -142,6 +179,7 @@ bool hasPngSignature(std::span<const uint8_t> bytes, bool containerTag) {
 
 files::Result<DecodedImage> decodePng(std::span<const uint8_t> bytes, bool containerTag) {
     if (!hasPngSignature(bytes, containerTag)) return files::refuse("PNG: no PNG signature");
+    if (auto chunks = checkChunkLengths(bytes); !chunks) return chunks.refusal();
     ReadState state;
     state.bytes = bytes;
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &state, onError, onWarning, &state,

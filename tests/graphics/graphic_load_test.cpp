@@ -104,6 +104,60 @@ TEST(PngDecoder, DamageHalfwayFails) {
     EXPECT_FALSE(loadFromMemory(s, file));
 }
 
+std::vector<uint8_t> malformed(const std::string& name) {
+    std::ifstream in(std::string(QELI_SOURCE_DIR) + "/tests/malformed/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t pngCrc(const uint8_t* bytes, size_t size) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// The same file with another size in its header (and the header's CRC made to match).
+std::vector<uint8_t> withSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + size_t(i)] = uint8_t(width >> (24 - 8 * i));
+        png[20 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
+    }
+    uint32_t crc = pngCrc(png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) png[29 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    return png;
+}
+
+TEST(PngDecoder, RefusalsSayWhy) {
+    std::vector<uint8_t> tagged = rgbaPng(0);
+    std::copy_n("GNP", 3, tagged.begin() + 1);
+    struct Case {
+        std::vector<uint8_t> file;
+        const char* reason;
+    } cases[] = {
+        {malformed("png/text_chunk_2gb.png"), "PNG: tEXt chunk of 2147483392 bytes runs past the end of the file"},
+        {withSize(rgbaPng(0), 8192, 8192), "PNG: image of 8192x8192 pixels is larger than the limit"},
+        {withSize(rgbaPng(0), 20000, 1), "PNG: Invalid IHDR data (Image width exceeds user limit in IHDR)"},
+        {tagged, "PNG: no PNG signature"},
+    };
+    for (const Case& c : cases) {
+        auto image = decodePng(c.file);
+        ASSERT_FALSE(image) << c.reason;
+        EXPECT_EQ(image.reason(), c.reason);
+    }
+}
+
+// Text chunks are passed over unread: one far larger than the memory libpng may use still decodes.
+TEST(PngDecoder, TextChunksAreNotRead) {
+    PngFixture commented;
+    commented.text.assign(6u << 20, 'x');
+    commented.rows = {{1, 2, 3}};
+    auto image = decodePng(pngFile(commented));
+    ASSERT_TRUE(image) << image.reason();
+    EXPECT_EQ(image->pixels[0] & 0xFFFFFF, 0x010203u);
+}
+
 TEST(GraphicContainer, TaggedPngAndParts) {
     std::vector<uint8_t> png = rgbaPng(0), tagged = png;
     std::copy_n("GNP", 3, tagged.begin() + 1);
@@ -122,7 +176,12 @@ TEST(GraphicContainer, TaggedPngAndParts) {
     Surface unknown;
     EXPECT_TRUE(loadFromMemory(unknown, writeContainer(0, std::vector<uint8_t>{'X', 'Y', 'Z', 'W'}, {}, {})));
     EXPECT_EQ(unknown.kind(), SurfaceKind::Empty);
-    EXPECT_FALSE(loadFromMemory(unknown, writeContainer(0, {}, smallBmp(0), {}))) << "alpha without colour";
+    EXPECT_EQ(loadFromMemory(unknown, writeContainer(0, {}, smallBmp(0), {})).reason(),
+              "QLG: alpha image without a colour image");
+    std::vector<uint8_t> cutPart = png;
+    cutPart.resize(40);
+    EXPECT_EQ(loadFromMemory(unknown, writeContainer(0, cutPart, {}, {})).reason(),
+              "QLG colour image: PNG: file ends inside a chunk");
 }
 
 TEST(GraphicContainer, ShortHeadersAndOffsetsOutside) {
@@ -136,7 +195,8 @@ TEST(GraphicContainer, ShortHeadersAndOffsetsOutside) {
     EXPECT_EQ(s.pixel(0, 0), 0x123456u);
     std::vector<uint8_t> outside = file;
     outside[44] = 0xFF;  // colour size far past the end
-    EXPECT_FALSE(loadFromMemory(s, outside));
+    EXPECT_EQ(loadFromMemory(s, outside).reason(),
+              "QLG: colour image of 255 bytes at offset 64 lies outside the file of " + std::to_string(file.size()) + " bytes");
     EXPECT_FALSE(loadFromMemory(s, std::span(file).first(20)));
 }
 
@@ -213,6 +273,9 @@ TEST_F(GraphicLoadTest, BrokenFileIsRetriedOnceThenBoxed) {
     EXPECT_EQ(s.alphaName(), "mask.png");
     EXPECT_FALSE(loader.loadAlpha(s, "broken.png"));
     EXPECT_NE(platform::shownMessageBoxes().back().request.text.find("errorcode:3ea"), std::string::npos);
+    // Each failure the player was asked about is logged with the reason the decoder gave.
+    std::string decodeError = "Graphic Decode Error[broken.png] PNG: no PNG signature\n";
+    EXPECT_EQ(errorLog(), decodeError + decodeError + decodeError + "Alpha" + decodeError);
 }
 
 }  // namespace
