@@ -104,7 +104,8 @@ files::Status checkFormat(const BmpHeader& h) {
     case kRle4: return refused(h.topDown ? "run-length data in a top-down file" : "run-length data with " + depth);
     case kBitFields:
     case kAlphaBitFields: return refused("bit fields with " + depth);
-    default: return refused("compression " + std::to_string(h.compression) + " (only none, RLE and bit fields are read)");
+    default:
+        return refused("compression " + std::to_string(h.compression) + " (only none, RLE and bit fields are read)");
     }
 }
 
@@ -125,7 +126,8 @@ files::Result<std::array<uint32_t, 256>> readPalette(std::span<const uint8_t> by
         if (!h.core) r.u8();
         palette[i] = red << 16 | g << 8 | b;
     }
-    if (r.failed()) return refused("colour table of " + std::to_string(count) + " entries runs past the end of the file");
+    if (r.failed())
+        return refused("colour table of " + std::to_string(count) + " entries runs past the end of the file");
     return palette;
 }
 
@@ -165,7 +167,8 @@ void decodeUncompressed(std::span<const uint8_t> data, uint64_t stride, const Bm
 files::Status decodeRunLength(std::span<const uint8_t> bytes, const BmpHeader& h,
                               const std::array<uint32_t, 256>& palette, DecodedImage& image) {
     files::ByteReader r(bytes);
-    if (!r.seek(h.pixelOffset)) return refused("pixel offset " + std::to_string(h.pixelOffset) + " lies past the end of the file");
+    if (!r.seek(h.pixelOffset))
+        return refused("pixel offset " + std::to_string(h.pixelOffset) + " lies past the end of the file");
     bool four = h.compression == kRle4;
     int64_t x = 0, y = 0;
     auto put = [&](uint32_t index) {

@@ -9,7 +9,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +88,7 @@ uint32_t readU32be(std::span<const uint8_t> bytes, size_t at) {
 }
 
 std::string chunkName(std::span<const uint8_t> type) {
-    bool letters = std::all_of(type.begin(), type.end(), [](uint8_t c) { return std::isalpha(c); });
+    bool letters = std::all_of(type.begin(), type.end(), [](uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
     if (letters) return std::string(type.begin(), type.end());
     char hex[16];
     std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", type[0], type[1], type[2], type[3]);
