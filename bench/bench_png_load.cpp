@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "graphics/surface.h"
+#include "graphics/graphic_decoding.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void surfaceLoad(benchmark::State& state) {
     const auto& file = testPng();
     qeli::graphics::Surface surface;
     for (auto _ : state) {
-        if (!surface.loadFromMemory(file)) state.SkipWithError("decode failed");
+        if (!qeli::graphics::loadFromMemory(surface, file)) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(surface.colourRow(0));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * 1920 * 1080 * 4);

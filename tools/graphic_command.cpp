@@ -14,6 +14,7 @@
 #include "cell_table_text.h"
 #include "graphics/bmp_decoder.h"
 #include "graphics/graphic_container.h"
+#include "graphics/graphic_decoding.h"
 #include "graphics/png_decoder.h"
 #include "graphics/surface.h"
 
@@ -65,7 +66,8 @@ const char* kindName(graphics::SurfaceKind kind) {
 int info(const std::string& path) {
     auto bytes = readFile(path);
     if (!bytes) return fail("cannot read " + path);
-    if (auto parts = graphics::readContainer(*bytes)) {
+    auto parts = graphics::readContainer(*bytes);
+    if (parts) {
         std::printf("format: qlg\nheader size: %u\nflags: %u%s\n", parts->headerSize, parts->flags,
                     parts->flags == graphics::kContainerColourKeyFlag ? " (colour key)" : "");
         if (!parts->colour.empty())
@@ -76,11 +78,16 @@ int info(const std::string& path) {
         std::printf("format: %s\n", graphics::hasContainerMagic(*bytes) ? "qlg (damaged)" : partFormat(*bytes).c_str());
     }
     graphics::Surface surface;
-    bool ok = surface.loadFromMemory(*bytes);
-    std::printf("decodes: %s\nkind: %s\nsize: %dx%d\nalpha image: %s\n", ok ? "yes" : "no", kindName(surface.kind()),
-                surface.width(), surface.height(), surface.hasAlphaImage() ? "yes" : "no");
+    auto decoded = graphics::loadFromMemory(surface, *bytes);
+    std::printf("decodes: %s\n", decoded ? "yes" : "no");
+    if (!decoded) {
+        std::printf("reason: %s\n", decoded.reason().c_str());
+        return 1;
+    }
+    std::printf("kind: %s\nsize: %dx%d\nalpha image: %s\n", kindName(surface.kind()), surface.width(), surface.height(),
+                surface.hasAlphaImage() ? "yes" : "no");
     if (!surface.cellTable().empty()) std::printf("%s", cellTableToText(surface.cellTable()).c_str());
-    return ok ? 0 : 1;
+    return 0;
 }
 
 // A part as a file other programs read: a PNG tagged "GNP" gets its "PNG" back.
@@ -99,7 +106,7 @@ int unpack(const std::string& path, const std::string& folder) {
     auto bytes = readFile(path);
     if (!bytes) return fail("cannot read " + path);
     auto parts = graphics::readContainer(*bytes);
-    if (!parts) return fail(path + " is not a graphic container, or its parts lie outside it");
+    if (!parts) return fail(path + ": " + parts.reason());
     std::filesystem::create_directories(folder);
     if (!parts->colour.empty() && writePart(folder, "colour", parts->colour)) return 1;
     if (!parts->alpha.empty() && writePart(folder, "alpha", parts->alpha)) return 1;
@@ -178,7 +185,8 @@ int pack(std::span<const std::string> args) {
     }
     Bytes container = graphics::writeContainer(options->colourKey ? graphics::kContainerColourKeyFlag : 0, *colour, *alpha, cells);
     graphics::Surface check;
-    if (!check.loadFromMemory(container)) return fail("the engine would not load the result (check the pictures)");
+    if (auto loaded = graphics::loadFromMemory(check, container); !loaded)
+        return fail("the engine would not load the result: " + loaded.reason());
     if (!writeFile(options->output, container)) return fail("cannot write " + options->output);
     std::printf("%s: %zu bytes, %dx%d, kind %s\n", options->output.c_str(), container.size(), check.width(), check.height(),
                 kindName(check.kind()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/byte_reader.h"
+#include "files/checked_size.h"
 #include "files/name_folding.h"
 
 namespace qeli::files {
@@ -29,11 +30,9 @@ std::vector<IndexRecord> parseIndexRecords(std::span<const uint8_t> index) {
     return records;
 }
 
-bool fitsIn(uint64_t offset, uint64_t count, uint64_t fileSize) { return offset <= fileSize && count <= fileSize - offset; }
-
 bool nameIsReadable(const IndexRecord& record, uint64_t fileSize) {
     return record.nameLength > 0 && record.nameLength <= kArchiveMaxNameLength &&
-           fitsIn(record.nameOffset, record.nameLength, fileSize);
+           fitsWithin(record.nameOffset, record.nameLength, fileSize);
 }
 
 // The zero-terminated string at the start of the stored name bytes; null when there is no zero.
@@ -109,7 +108,7 @@ ArchiveIndex readArchiveIndex(const ArchiveByteSource& source, uint64_t fileSize
     uint32_t indexOffset = h.u32();
     uint32_t indexSize = h.u32();
     uint64_t wholeEntries = indexSize / kArchiveIndexEntrySize * kArchiveIndexEntrySize;
-    if (h.failed() || !fitsIn(indexOffset, wholeEntries, fileSize)) return {};
+    if (h.failed() || !fitsWithin(indexOffset, wholeEntries, fileSize)) return {};
     auto indexBytes = source(indexOffset, wholeEntries);
     if (!indexBytes) return {};
 
@@ -118,7 +117,7 @@ ArchiveIndex readArchiveIndex(const ArchiveByteSource& source, uint64_t fileSize
     std::vector<ArchiveEntry> entries;
     entries.reserve(records.size());
     for (const auto& r : records) {
-        if (!nameIsReadable(r, fileSize) || !fitsIn(r.dataOffset, r.dataSize, fileSize)) continue;
+        if (!nameIsReadable(r, fileSize) || !fitsWithin(r.dataOffset, r.dataSize, fileSize)) continue;
         auto name = names.name(r);
         if (!name || name->empty()) continue;
         entries.push_back({r.dataOffset, r.dataSize, std::move(*name)});

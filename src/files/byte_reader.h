@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "files/checked_size.h"
+
 namespace qeli::files {
 
 class ByteReader {
@@ -45,7 +47,7 @@ public:
     std::optional<std::span<const uint8_t>> at(int64_t offset, int64_t count) const {
         if (offset < 0 || count < 0) return std::nullopt;
         auto off = static_cast<uint64_t>(offset), len = static_cast<uint64_t>(count);
-        if (off > m_bytes.size() || len > m_bytes.size() - off) return std::nullopt;
+        if (!fitsWithin(off, len, m_bytes.size())) return std::nullopt;
         return m_bytes.subspan(static_cast<size_t>(off), static_cast<size_t>(len));
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/byte_reader.h"
+#include "files/checked_size.h"
 #include "files/program_data.h"
 
 namespace qeli::files {
@@ -20,10 +21,9 @@ constexpr uint32_t kAniSequence = 2;    // anih flag: a "seq " chunk orders the 
 
 struct DibImage {
     int width = 0, height = 0, bitCount = 0;
+    size_t colourStride = 0, maskStride = 0;
     std::span<const uint8_t> palette, colour, mask;
 };
-
-size_t rowStride(int width, int bitCount) { return (static_cast<size_t>(width) * bitCount + 31) / 32 * 4; }
 
 std::optional<DibImage> parseDib(std::span<const uint8_t> bytes) {
     ByteReader r(bytes);
@@ -42,10 +42,16 @@ std::optional<DibImage> parseDib(std::span<const uint8_t> bytes) {
     int bits = image.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
     size_t paletteEntries = bits <= 8 ? (coloursUsed ? std::min<uint32_t>(coloursUsed, 1u << bits) : 1u << bits) : 0;
+    image.colourStride = rowBytes(uint64_t(width), uint64_t(bits), 4).value_or(0);
+    image.maskStride = rowBytes(uint64_t(width), 1, 4).value_or(0);
+    // A part larger than the whole file fails the read like any part that is cut short.
+    auto partBytes = [&](uint64_t bitCount) {
+        return imageBytes(uint64_t(width), uint64_t(image.height), bitCount, 4, bytes.size()).value_or(UINT64_MAX);
+    };
     r.seek(headerSize);
     image.palette = r.bytes(paletteEntries * 4);
-    image.colour = r.bytes(rowStride(width, bits) * image.height);
-    image.mask = r.bytes(rowStride(width, 1) * image.height);
+    image.colour = r.bytes(partBytes(uint64_t(bits)));
+    image.mask = r.bytes(partBytes(1));
     // 32-bit images may leave out the mask; their alpha channel decides.
     if (r.failed() && !(bits == 32 && !image.colour.empty())) return std::nullopt;
     return image;
@@ -53,7 +59,7 @@ std::optional<DibImage> parseDib(std::span<const uint8_t> bytes) {
 
 // Pixel (x, y) of the colour part as 0xAARRGGBB-like bytes; rows are stored bottom-up.
 void pixelAt(const DibImage& image, int x, int y, uint8_t out[4]) {
-    size_t row = static_cast<size_t>(image.height - 1 - y) * rowStride(image.width, image.bitCount);
+    size_t row = static_cast<size_t>(image.height - 1 - y) * image.colourStride;
     const uint8_t* p = image.colour.data() + row;
     const uint8_t* bgr;
     uint8_t alpha = 0;
@@ -74,7 +80,7 @@ void pixelAt(const DibImage& image, int x, int y, uint8_t out[4]) {
 
 bool maskBit(const DibImage& image, int x, int y) {
     if (image.mask.empty()) return false;
-    size_t row = static_cast<size_t>(image.height - 1 - y) * rowStride(image.width, 1);
+    size_t row = static_cast<size_t>(image.height - 1 - y) * image.maskStride;
     return (image.mask[row + static_cast<size_t>(x) / 8] >> (7 - x % 8)) & 1;
 }
 

@@ -9,16 +9,24 @@
 
 namespace qeli::files {
 
+namespace {
 
-void logGraphicAccessError(std::string_view name, GraphicKind kind) {
+// The name is written as the game spelled it (Shift-JIS), like every other line of the log.
+void appendToErrorLog(std::string_view what, std::string_view name, GraphicKind kind, std::string_view after) {
     std::FILE* log = std::fopen("error.log", "a+");
     if (!log) return;
-    // The name is written as the game spelled it (Shift-JIS), like every other line of the log.
-    std::string line = kind == GraphicKind::AlphaMask ? "AlphaGraphic Access Error[" : "Graphic Access Error[";
-    line.append(name);
-    line += "]\n";
+    std::string line = kind == GraphicKind::AlphaMask ? "AlphaGraphic " : "Graphic ";
+    line.append(what).append("[").append(name).append("]").append(after).append("\n");
     std::fwrite(line.data(), 1, line.size(), log);
     std::fclose(log);
+}
+
+}  // namespace
+
+void logGraphicAccessError(std::string_view name, GraphicKind kind) { appendToErrorLog("Access Error", name, kind, ""); }
+
+void logGraphicDecodeError(std::string_view name, GraphicKind kind, std::string_view reason) {
+    appendToErrorLog("Decode Error", name, kind, " " + std::string(reason));
 }
 
 bool askRetryAfterDecodeFailure(std::string_view name, GraphicKind kind) {

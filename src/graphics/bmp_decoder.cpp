@@ -4,9 +4,10 @@
 
 #include <array>
 #include <bit>
+#include <string>
 
 #include "files/byte_reader.h"
-#include "graphics/surface.h"
+#include "files/checked_size.h"
 
 namespace qeli::graphics {
 
@@ -45,7 +46,9 @@ struct Channel {
     }
 };
 
-std::optional<BmpHeader> readHeader(files::ByteReader& r) {
+files::Refusal refused(const std::string& what) { return files::refuse("BMP: " + what); }
+
+files::Result<BmpHeader> readHeader(files::ByteReader& r) {
     BmpHeader h;
     r.seek(10);
     h.pixelOffset = r.u32();
@@ -67,10 +70,11 @@ std::optional<BmpHeader> readHeader(files::ByteReader& r) {
         r.u32();
         if (h.compression == kBitFields || h.compression == kAlphaBitFields)
             for (uint32_t& mask : h.masks) mask = r.u32();  // inside a V2+ header, or right after a 40-byte one
-    } else {
-        return std::nullopt;
+    } else if (!r.failed()) {
+        return refused("info header of " + std::to_string(infoSize) + " bytes");
     }
-    if (r.failed() || h.height == INT32_MIN) return std::nullopt;
+    if (r.failed()) return refused("file ends inside the header");
+    if (h.height == INT32_MIN) return refused("height -2147483648");
     h.topDown = h.height < 0;
     if (h.topDown) h.height = -h.height;
     h.paletteOffset = 14 + uint64_t{infoSize};
@@ -91,16 +95,30 @@ bool validDepth(const BmpHeader& h) {
     }
 }
 
+files::Status checkFormat(const BmpHeader& h) {
+    if (validDepth(h)) return files::succeeded();
+    std::string depth = std::to_string(h.bitCount) + " bits per pixel";
+    switch (h.compression) {
+    case kRgb: return refused(depth);
+    case kRle8:
+    case kRle4: return refused(h.topDown ? "run-length data in a top-down file" : "run-length data with " + depth);
+    case kBitFields:
+    case kAlphaBitFields: return refused("bit fields with " + depth);
+    default:
+        return refused("compression " + std::to_string(h.compression) + " (only none, RLE and bit fields are read)");
+    }
+}
+
 // The colour table; entries the file does not list read as black. A table that runs past the end
 // of the file is damage, not a short table.
-std::optional<std::array<uint32_t, 256>> readPalette(std::span<const uint8_t> bytes, const BmpHeader& h) {
+files::Result<std::array<uint32_t, 256>> readPalette(std::span<const uint8_t> bytes, const BmpHeader& h) {
     std::array<uint32_t, 256> palette{};
     if (h.bitCount > 8) return palette;
     uint32_t limit = 1u << h.bitCount;
     uint32_t count = h.coloursUsed == 0 || h.coloursUsed > limit ? limit : h.coloursUsed;
     uint32_t entrySize = h.core ? 3 : 4;
     files::ByteReader r(bytes);
-    if (!r.seek(h.paletteOffset)) return std::nullopt;
+    if (!r.seek(h.paletteOffset)) return refused("the colour table starts past the end of the file");
     // Writers often claim a full table and store a shorter one before the pixels: trust the pixels.
     if (h.pixelOffset >= h.paletteOffset) count = std::min<uint64_t>(count, (h.pixelOffset - h.paletteOffset) / entrySize);
     for (uint32_t i = 0; i < count; ++i) {
@@ -108,16 +126,14 @@ std::optional<std::array<uint32_t, 256>> readPalette(std::span<const uint8_t> by
         if (!h.core) r.u8();
         palette[i] = red << 16 | g << 8 | b;
     }
-    if (r.failed()) return std::nullopt;
+    if (r.failed())
+        return refused("colour table of " + std::to_string(count) + " entries runs past the end of the file");
     return palette;
 }
 
-uint64_t rowStride(const BmpHeader& h) { return (uint64_t(h.width) * h.bitCount + 31) / 32 * 4; }
-
 // `data` holds every row (checked by the caller).
-void decodeUncompressed(std::span<const uint8_t> data, const BmpHeader& h, const std::array<uint32_t, 256>& palette,
-                        DecodedImage& image) {
-    uint64_t stride = rowStride(h);
+void decodeUncompressed(std::span<const uint8_t> data, uint64_t stride, const BmpHeader& h,
+                        const std::array<uint32_t, 256>& palette, DecodedImage& image) {
     bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
     uint32_t defaultMasks[3] = {0x7C00, 0x03E0, 0x001F};
     const uint32_t* masks = fields ? h.masks : defaultMasks;
@@ -148,10 +164,11 @@ void decodeUncompressed(std::span<const uint8_t> data, const BmpHeader& h, const
 // RLE8 and RLE4: pairs of (count, value), or an escape (0, code): 0 ends a row, 1 ends the picture,
 // 2 moves by (dx, dy), 3 and more start an absolute run padded to 16 bits. Pixels never written
 // stay black.
-bool decodeRunLength(std::span<const uint8_t> bytes, const BmpHeader& h, const std::array<uint32_t, 256>& palette,
-                     DecodedImage& image) {
+files::Status decodeRunLength(std::span<const uint8_t> bytes, const BmpHeader& h,
+                              const std::array<uint32_t, 256>& palette, DecodedImage& image) {
     files::ByteReader r(bytes);
-    if (!r.seek(h.pixelOffset)) return false;
+    if (!r.seek(h.pixelOffset))
+        return refused("pixel offset " + std::to_string(h.pixelOffset) + " lies past the end of the file");
     bool four = h.compression == kRle4;
     int64_t x = 0, y = 0;
     auto put = [&](uint32_t index) {
@@ -174,38 +191,41 @@ bool decodeRunLength(std::span<const uint8_t> bytes, const BmpHeader& h, const s
         } else {
             uint64_t runBytes = four ? (value + 1) / 2 : value;
             auto run = r.bytes(runBytes + (runBytes & 1));
-            if (r.failed()) return false;
+            if (r.failed()) return refused("file ends inside an absolute run");
             for (uint32_t i = 0; i < value; ++i)
                 put(four ? (i % 2 ? run[i / 2] & 0xF : run[i / 2] >> 4) : run[i]);
         }
     }
-    return true;
+    return files::succeeded();
 }
 
 }  // namespace
 
 bool hasBmpMagic(std::span<const uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
 
-std::optional<DecodedImage> decodeBmp(std::span<const uint8_t> bytes) {
+files::Result<DecodedImage> decodeBmp(std::span<const uint8_t> bytes) {
+    if (!hasBmpMagic(bytes)) return refused("no \"BM\" signature");
     files::ByteReader r(bytes);
-    if (!hasBmpMagic(bytes)) return std::nullopt;
     auto header = readHeader(r);
-    if (!header || !validDepth(*header) || !surfaceSizeAllowed(header->width, header->height)) return std::nullopt;
-    auto palette = readPalette(bytes, *header);
-    if (!palette) return std::nullopt;
+    if (!header) return header.refusal();
+    const BmpHeader& h = *header;
+    if (auto format = checkFormat(h); !format) return format.refusal();
+    if (auto size = checkPictureSize("BMP", h.width, h.height); !size) return size.refusal();
+    auto palette = readPalette(bytes, h);
+    if (!palette) return palette.refusal();
     DecodedImage image;
-    image.width = int32_t(header->width);
-    image.height = int32_t(header->height);
-    if (header->compression == kRle4 || header->compression == kRle8) {
-        image.pixels.assign(size_t(image.width) * size_t(image.height), 0);
-        if (!decodeRunLength(bytes, *header, *palette, image)) return std::nullopt;
-    } else {
-        // The pixel rows are checked to be present before the picture is allocated.
-        auto data = r.at(int64_t(header->pixelOffset), int64_t(rowStride(*header) * uint64_t(header->height)));
-        if (!data) return std::nullopt;
-        image.pixels.assign(size_t(image.width) * size_t(image.height), 0);
-        decodeUncompressed(*data, *header, *palette, image);
+    if (h.compression == kRle4 || h.compression == kRle8) {
+        image.allocate(int32_t(h.width), int32_t(h.height));
+        if (auto decoded = decodeRunLength(bytes, h, *palette, image); !decoded) return decoded.refusal();
+        return image;
     }
+    // The pixel rows are checked to be present before the picture is allocated.
+    auto stride = files::rowBytes(uint64_t(h.width), h.bitCount, 4);
+    auto size = stride ? files::checkedProduct(*stride, uint64_t(h.height)) : std::nullopt;
+    if (!size || !files::fitsWithin(h.pixelOffset, *size, bytes.size()))
+        return refused("pixel rows run past the end of the file");
+    image.allocate(int32_t(h.width), int32_t(h.height));
+    decodeUncompressed(bytes.subspan(size_t(h.pixelOffset), size_t(*size)), *stride, h, *palette, image);
     return image;
 }
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
+#include "files/result.h"
 #include "graphics/decoded_image.h"
 
 namespace qeli::graphics {
@@ -14,6 +14,7 @@ namespace qeli::graphics {
 // "BM" at the start: how a BMP file is recognised.
 bool hasBmpMagic(std::span<const uint8_t> bytes);
 
-std::optional<DecodedImage> decodeBmp(std::span<const uint8_t> bytes);
+// The picture, or why the file was refused ("BMP: 7 bits per pixel").
+files::Result<DecodedImage> decodeBmp(std::span<const uint8_t> bytes);
 
 }  // namespace qeli::graphics

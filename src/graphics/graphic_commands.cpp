@@ -41,7 +41,7 @@ void loadIntoLayer(ScriptContext& context, int32_t count, const Param* params, b
     const std::string alphaName = form->alphaName.value_or("");
     const bool deferred = layers->drawingSuspended &&
                           (defer == Defer::Always || (defer == Defer::TwoParameterForm && count == 2));
-    Surface loaded = deferred ? Surface() : loadGraphicFiles(form->name, alphaName);
+    Surface loaded = deferred ? Surface() : loadGraphicFiles(layers->graphicLoader(), form->name, alphaName);
     {
         LayerLock lock(layers->lock());
         LayerSet& set = *layers;

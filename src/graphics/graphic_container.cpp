@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "files/byte_reader.h"
+#include "files/checked_size.h"
 
 namespace qeli::graphics {
 
@@ -22,16 +24,15 @@ bool hasContainerMagic(std::span<const uint8_t> bytes) {
     return bytes.size() >= 3 && std::memcmp(bytes.data(), "QLG", 3) == 0;
 }
 
-std::optional<ContainerParts> readContainer(std::span<const uint8_t> bytes) {
-    if (!hasContainerMagic(bytes)) return std::nullopt;
+files::Result<ContainerParts> readContainer(std::span<const uint8_t> bytes) {
+    if (!hasContainerMagic(bytes)) return files::refuse("QLG: no \"QLG\" signature");
     files::ByteReader probe(bytes);
     probe.seek(8);
     uint32_t headerSize = probe.u32();
-    if (probe.failed()) return std::nullopt;
     // The fields past a shorter header read as zero.
     std::array<uint8_t, kContainerHeaderSize> header{};
     size_t stored = std::min<uint32_t>(headerSize, kContainerHeaderSize);
-    if (stored > bytes.size()) return std::nullopt;
+    if (probe.failed() || stored > bytes.size()) return files::refuse("QLG: file ends inside the header");
     std::copy_n(bytes.begin(), stored, header.begin());
     files::ByteReader fields(header);
     ContainerParts parts;
@@ -39,14 +40,18 @@ std::optional<ContainerParts> readContainer(std::span<const uint8_t> bytes) {
     parts.flags = fields.u16();
     parts.headerSize = headerSize;
     fields.seek(kColourOffsetField);
-    std::span<const uint8_t>* targets[] = {&parts.colour, &parts.alpha, &parts.cells};
-    files::ByteReader whole(bytes);
-    for (std::span<const uint8_t>* target : targets) {
+    struct Part {
+        const char* name;
+        std::span<const uint8_t>* target;
+    } targets[] = {{"colour image", &parts.colour}, {"alpha image", &parts.alpha}, {"sprite-cell table", &parts.cells}};
+    for (const Part& part : targets) {
         uint32_t offset = fields.u32(), size = fields.u32();
         if (size == 0) continue;
-        auto part = whole.at(offset, size);
-        if (!part) return std::nullopt;
-        *target = *part;
+        if (!files::fitsWithin(offset, size, bytes.size()))
+            return files::refuse("QLG: " + std::string(part.name) + " of " + std::to_string(size) + " bytes at offset " +
+                                 std::to_string(offset) + " lies outside the file of " + std::to_string(bytes.size()) +
+                                 " bytes");
+        *part.target = bytes.subspan(offset, size);
     }
     return parts;
 }

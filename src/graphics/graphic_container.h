@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
+
+#include "files/result.h"
 
 namespace qeli::graphics {
 
@@ -24,9 +25,9 @@ struct ContainerParts {
 
 bool hasContainerMagic(std::span<const uint8_t> bytes);
 
-// The parts of a container; nothing when the magic is wrong, the header is cut short or a part
-// lies outside the bytes.
-std::optional<ContainerParts> readContainer(std::span<const uint8_t> bytes);
+// The parts of a container; refused when the magic is wrong, the header is cut short or a part lies
+// outside the bytes.
+files::Result<ContainerParts> readContainer(std::span<const uint8_t> bytes);
 
 // A container with a full header; the parts follow it in the order colour, alpha, cells.
 std::vector<uint8_t> writeContainer(uint16_t flags, std::span<const uint8_t> colour, std::span<const uint8_t> alpha,

@@ -20,9 +20,9 @@ int32_t truncatedPixel(double value) {
 
 Layer::Layer(LayerSet& set, int32_t layerNumber) : number(layerNumber), m_set(set) {}
 
-Surface loadGraphicFiles(const std::string& name, const std::string& alpha) {
+Surface loadGraphicFiles(GraphicLoader& loader, const std::string& name, const std::string& alpha) {
     Surface loaded;
-    if (loaded.load(name) && !alpha.empty()) loaded.loadAlpha(alpha);
+    if (loader.load(loaded, name).ok() && !alpha.empty()) (void)loader.loadAlpha(loaded, alpha);
     return loaded;
 }
 
@@ -92,7 +92,8 @@ void Layer::moveTo(double toX, double toY) {
 void Layer::rebuildFilters() {
     LayerLock lock(m_set.lock());
     if (!m_name.empty()) {
-        if (graphic.load(m_name) && !m_alphaName.empty()) graphic.loadAlpha(m_alphaName);
+        GraphicLoader& loader = m_set.graphicLoader();
+        if (loader.load(graphic, m_name) && !m_alphaName.empty()) (void)loader.loadAlpha(graphic, m_alphaName);
     }
     if (addColour != 0 && addColour != -1) graphics::addColour(graphic, uint32_t(addColour));
     if (subtractColour != 0 && subtractColour != -1) graphics::subtractColour(graphic, uint32_t(subtractColour));

@@ -15,6 +15,7 @@
 
 namespace qeli::graphics {
 
+class GraphicLoader;
 class LayerSet;
 
 // Graphic kinds of filter layers, which filter what lies below them instead of drawing a picture.
@@ -28,7 +29,7 @@ inline constexpr size_t kLayerRecordSize = 304;
 
 // Reads and decodes a layer's graphic (and its alpha file when a name is given) without the layer
 // lock: a file box may wait for the player meanwhile, and the frame must go on being drawn.
-Surface loadGraphicFiles(const std::string& name, const std::string& alphaName);
+Surface loadGraphicFiles(GraphicLoader& loader, const std::string& name, const std::string& alphaName);
 
 class Layer {
 public:

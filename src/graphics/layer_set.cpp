@@ -7,14 +7,19 @@
 
 namespace qeli::graphics {
 
-LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight, std::recursive_mutex& lock,
-                   const std::atomic<int32_t>& effectLevel)
-    : m_lock(&lock), m_effectLevel(&effectLevel), m_frameWidth(frameWidth), m_frameHeight(frameHeight) {}
+LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight, Shared shared)
+    : m_lock(&shared.lock),
+      m_effectLevel(&shared.effectLevel),
+      m_loader(&shared.loader),
+      m_frameWidth(frameWidth),
+      m_frameHeight(frameHeight) {}
 
 LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight)
     : m_ownLock(std::make_unique<std::recursive_mutex>()),
+      m_ownLoader(std::make_unique<GraphicLoader>()),
       m_lock(m_ownLock.get()),
       m_effectLevel(&m_ownEffectLevel),
+      m_loader(m_ownLoader.get()),
       m_frameWidth(frameWidth),
       m_frameHeight(frameHeight) {}
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "graphics/graphic_loader.h"
 #include "graphics/layer.h"
 
 namespace qeli::graphics {
@@ -20,10 +21,15 @@ inline constexpr int32_t kTransitionLayer = 2147483647;
 
 class LayerSet {
 public:
-    // The renderer's set: its layer lock and the player's effect level.
-    LayerSet(int32_t frameWidth, int32_t frameHeight, std::recursive_mutex& lock,
-             const std::atomic<int32_t>& effectLevel);
-    // A set on its own (a picture made off screen): a lock of its own and effect level 1.
+    // What the sets of one renderer share: the layer lock, the player's effect level and the loader
+    // with its retry state.
+    struct Shared {
+        std::recursive_mutex& lock;
+        const std::atomic<int32_t>& effectLevel;
+        GraphicLoader& loader;
+    };
+    LayerSet(int32_t frameWidth, int32_t frameHeight, Shared shared);
+    // A set on its own (a picture made off screen): a lock and loader of its own, effect level 1.
     LayerSet(int32_t frameWidth, int32_t frameHeight);
     ~LayerSet();
     LayerSet(const LayerSet&) = delete;
@@ -58,6 +64,8 @@ public:
 
     std::recursive_mutex& lock() const { return *m_lock; }
     int32_t effectLevel() const { return m_effectLevel->load(std::memory_order_relaxed); }
+    // Loads the graphics of these layers and their sprites, keeping its retry state between loads.
+    GraphicLoader& graphicLoader() const { return *m_loader; }
 
     double speedFactor = 1.0;
     bool drawingSuspended = false;
@@ -71,9 +79,11 @@ private:
     void advanceWave(Layer& layer, int32_t elapsedMs, bool& moved);
 
     std::unique_ptr<std::recursive_mutex> m_ownLock;
+    std::unique_ptr<GraphicLoader> m_ownLoader;
     std::atomic<int32_t> m_ownEffectLevel{1};
     std::recursive_mutex* m_lock;
     const std::atomic<int32_t>* m_effectLevel;
+    GraphicLoader* m_loader;
     std::vector<std::unique_ptr<Layer>> m_layers;
     Rect m_dirty;
     int32_t m_frameWidth, m_frameHeight;

@@ -26,7 +26,7 @@ void Renderer::setFrameSize(int32_t width, int32_t height) {
 LayerSet& Renderer::newLayerSet() {
     LayerLock lock(m_lock);
     m_cache = {};
-    m_set = std::make_unique<LayerSet>(m_frame.width(), m_frame.height(), m_lock, m_effectLevel);
+    m_set = std::make_unique<LayerSet>(m_frame.width(), m_frame.height(), LayerSet::Shared{m_lock, m_effectLevel, m_loader});
     return *m_set;
 }
 

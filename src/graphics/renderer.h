@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "graphics/compose.h"
+#include "graphics/graphic_loader.h"
 #include "graphics/layer_set.h"
 #include "platform/clock.h"
 #include "platform/event.h"
@@ -116,6 +117,8 @@ private:
 
     const std::atomic<int32_t>& m_effectLevel;
     mutable std::recursive_mutex m_lock;
+    // Loads every run's graphics; what it remembers between loads outlives the runs.
+    GraphicLoader m_loader;
     std::unique_ptr<LayerSet> m_set;
     Surface m_frame;
     Surface m_work;

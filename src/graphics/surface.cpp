@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "files/checked_size.h"
+
 namespace qeli::graphics {
 
 namespace {
@@ -27,7 +29,7 @@ void putU32(std::vector<uint8_t>& out, uint32_t v) {
 
 bool surfaceSizeAllowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide &&
-           width * height <= kMaxSurfacePixels;
+           files::imageBytes(uint64_t(width), uint64_t(height), 32, 1, kMaxSurfacePixels * 4);
 }
 
 bool Surface::allocate(std::vector<uint32_t>& image) {

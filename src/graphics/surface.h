@@ -1,21 +1,19 @@
 // The engine's in-memory image: a 32-bit colour image (bytes blue, green, red, spare; rows bottom-up,
 // pitch 4 x width), an optional alpha image of the same layout (0 opaque, 255 transparent), a kind
-// that says how it is drawn, its file names and its sprite-cell table. Drawing lives in blit.h,
-// filters in colour_filters.h, decoding in graphic_load.h.
+// that says how it is drawn, its file names and its sprite-cell table. Pixels only: drawing lives in
+// blit.h, filters in colour_filters.h, decoding in graphic_decoding.h and loading by name (with its
+// log, retries and boxes) in graphic_loader.h.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "graphics/cell_table.h"
 
 namespace qeli::graphics {
-
-struct DecodedImage;
 
 enum class SurfaceKind : int32_t {
     Empty = 0,
@@ -89,13 +87,6 @@ public:
     bool clearAlphaImage();
     bool swapImages();
 
-    // Loading (graphic_load.cpp). `load` replaces everything but the cell table unless the file has
-    // one; a file that is missing is logged, one that does not decode is retried once and then
-    // reported in the Abort/Retry/Ignore box. `loadAlpha` puts a separate file into the alpha image.
-    bool load(std::string_view name);
-    bool loadAlpha(std::string_view name);
-    bool loadFromMemory(std::span<const uint8_t> bytes);
-
     // A 24-bit Windows BMP file of the colour image.
     std::vector<uint8_t> encodeBmp() const;
 
@@ -104,10 +95,6 @@ public:
 
 private:
     bool allocate(std::vector<uint32_t>& image);
-    bool setColourImage(const DecodedImage& image);
-    bool setAlphaImage(const DecodedImage& image);
-    bool loadContainer(std::span<const uint8_t> bytes);
-    bool loadAlphaFromMemory(std::span<const uint8_t> bytes);
 
     SurfaceKind m_kind = SurfaceKind::Empty;
     std::vector<uint32_t> m_colour;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "graphics/surface.h"
+#include "graphics/graphic_decoding.h"
 #include "platform/file_system.h"
 #include "support/engine_fixture.h"
 #include "support/picture_writer.h"
@@ -37,8 +37,8 @@ TEST(ScreenshotRun, FramesAreWrittenWhenTheGameShowsThem) {
     ASSERT_TRUE(first && last);
     EXPECT_FALSE(platform::fileExists(scratch.file("shots/screenshot-0003.png")));
     graphics::Surface shown, ended;
-    ASSERT_TRUE(shown.loadFromMemory(*first));
-    ASSERT_TRUE(ended.loadFromMemory(*last));
+    ASSERT_TRUE(graphics::loadFromMemory(shown, *first));
+    ASSERT_TRUE(graphics::loadFromMemory(ended, *last));
     EXPECT_EQ(shown.width(), 640);
     EXPECT_EQ(shown.pixel(10, 20) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(shown.pixel(12, 20) & 0xFFFFFF, 0xFFFFFFu);

@@ -74,7 +74,7 @@ TEST(BmpDecoder, SixteenBitsWithoutFieldsIs555) {
     EXPECT_EQ(image->pixels, (std::vector<uint32_t>{0xFF00FF, 0x00FF00}));
 }
 
-TEST(BmpDecoder, DamagedFilesFailCleanly) {
+TEST(BmpDecoder, DamagedFilesFailCleanlyAndSayWhy) {
     BmpFixture wide;
     wide.width = 100000;
     wide.height = 100000;
@@ -97,8 +97,28 @@ TEST(BmpDecoder, DamagedFilesFailCleanly) {
     rleTopDown.bitCount = 8;
     rleTopDown.compression = 1;
     rleTopDown.pixels = {0, 1};
-    for (const BmpFixture* fixture : {&wide, &overflow, &missingRows, &jpeg, &rleTopDown})
-        EXPECT_FALSE(decodeBmp(bmpFile(*fixture))) << fixture->width << "x" << fixture->height;
+    BmpFixture sevenBits;
+    sevenBits.bitCount = 7;
+    sevenBits.pixels.assign(4, 0);
+    BmpFixture shortInfo;
+    shortInfo.infoSize = 20;
+    struct Case {
+        const BmpFixture& fixture;
+        const char* reason;
+    } cases[] = {
+        {wide, "BMP: image of 100000x100000 pixels is larger than the limit"},
+        {overflow, "BMP: image of 2147483647x2147483647 pixels is larger than the limit"},
+        {missingRows, "BMP: pixel rows run past the end of the file"},
+        {jpeg, "BMP: compression 4 (only none, RLE and bit fields are read)"},
+        {rleTopDown, "BMP: run-length data in a top-down file"},
+        {sevenBits, "BMP: 7 bits per pixel"},
+        {shortInfo, "BMP: info header of 20 bytes"},
+    };
+    for (const Case& c : cases) {
+        auto image = decodeBmp(bmpFile(c.fixture));
+        ASSERT_FALSE(image) << c.reason;
+        EXPECT_EQ(image.reason(), c.reason);
+    }
     // A palette said to hold 256 colours with no room for them before the pixels: those colours are black.
     auto image = decodeBmp(bmpFile(paletteBeyondFile));
     ASSERT_TRUE(image);
@@ -106,6 +126,7 @@ TEST(BmpDecoder, DamagedFilesFailCleanly) {
     std::vector<uint8_t> cut = bmpFile(missingRows);
     for (size_t size = 0; size < cut.size(); ++size)
         EXPECT_FALSE(decodeBmp(std::span(cut).first(size))) << size;
+    EXPECT_EQ(decodeBmp(std::span(cut).first(20)).reason(), "BMP: file ends inside the header");
 }
 
 }  // namespace

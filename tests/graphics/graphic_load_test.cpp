@@ -5,6 +5,8 @@
 
 #include "graphics/cell_table.h"
 #include "graphics/graphic_container.h"
+#include "graphics/graphic_decoding.h"
+#include "graphics/graphic_loader.h"
 #include "graphics/png_decoder.h"
 #include "graphics/surface.h"
 #include "platform/message_box.h"
@@ -44,11 +46,11 @@ std::vector<uint8_t> cellRecords(std::initializer_list<std::array<int32_t, 8>> r
 
 TEST(PngDecoder, AlphaChannelBecomesTheAlphaImage) {
     Surface s;
-    ASSERT_TRUE(s.loadFromMemory(rgbaPng(255)));
+    ASSERT_TRUE(loadFromMemory(s, rgbaPng(255)));
     EXPECT_EQ(s.kind(), SurfaceKind::Alpha);
     EXPECT_EQ(s.pixel(0, 0) & 0xFFFFFF, 0x0A141Eu);
     EXPECT_EQ(s.alphaPixel(1, 0) & 0xFFFFFF, 0u) << "opaque is black";
-    ASSERT_TRUE(s.loadFromMemory(rgbaPng(0)));
+    ASSERT_TRUE(loadFromMemory(s, rgbaPng(0)));
     EXPECT_EQ(s.alphaPixel(1, 0) & 0xFFFFFF, 0xFFFFFFu) << "clear is white";
 }
 
@@ -81,11 +83,11 @@ TEST(PngDecoder, EveryColourTypeComesOutAsColours) {
     };
     for (const Case& c : cases) {
         Surface s;
-        ASSERT_TRUE(s.loadFromMemory(pngFile(c.fixture))) << c.fixture.colourType;
+        ASSERT_TRUE(loadFromMemory(s, pngFile(c.fixture))) << c.fixture.colourType;
         EXPECT_EQ(s.pixel(c.x, c.y) & 0xFFFFFF, c.colour) << c.fixture.colourType << " at " << c.x;
     }
     Surface s;
-    ASSERT_TRUE(s.loadFromMemory(pngFile(greyAlpha)));
+    ASSERT_TRUE(loadFromMemory(s, pngFile(greyAlpha)));
     EXPECT_EQ(s.kind(), SurfaceKind::Alpha);
     EXPECT_EQ(s.alphaPixel(0, 0) & 0xFFFFFF, 191u * 0x010101);
 }
@@ -94,33 +96,92 @@ TEST(PngDecoder, DamageHalfwayFails) {
     std::vector<uint8_t> file = rgbaPng(128);
     for (size_t size : {size_t(0), size_t(8), size_t(30), file.size() - 20}) {
         Surface s;
-        EXPECT_FALSE(s.loadFromMemory(std::span(file).first(size))) << size;
+        EXPECT_FALSE(loadFromMemory(s, std::span(file).first(size))) << size;
         EXPECT_EQ(s.kind(), SurfaceKind::Empty);
     }
     file[40] ^= 0xFF;  // inside the pixel data: libpng gives up there
     Surface s;
-    EXPECT_FALSE(s.loadFromMemory(file));
+    EXPECT_FALSE(loadFromMemory(s, file));
+}
+
+std::vector<uint8_t> malformed(const std::string& name) {
+    std::ifstream in(std::string(QELI_SOURCE_DIR) + "/tests/malformed/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t pngCrc(const uint8_t* bytes, size_t size) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// The same file with another size in its header (and the header's CRC made to match).
+std::vector<uint8_t> withSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + size_t(i)] = uint8_t(width >> (24 - 8 * i));
+        png[20 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
+    }
+    uint32_t crc = pngCrc(png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) png[29 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    return png;
+}
+
+TEST(PngDecoder, RefusalsSayWhy) {
+    std::vector<uint8_t> tagged = rgbaPng(0);
+    std::copy_n("GNP", 3, tagged.begin() + 1);
+    struct Case {
+        std::vector<uint8_t> file;
+        const char* reason;
+    } cases[] = {
+        {malformed("png/text_chunk_2gb.png"), "PNG: tEXt chunk of 2147483392 bytes runs past the end of the file"},
+        {withSize(rgbaPng(0), 8192, 8192), "PNG: image of 8192x8192 pixels is larger than the limit"},
+        {withSize(rgbaPng(0), 20000, 1), "PNG: Invalid IHDR data (Image width exceeds user limit in IHDR)"},
+        {tagged, "PNG: no PNG signature"},
+    };
+    for (const Case& c : cases) {
+        auto image = decodePng(c.file);
+        ASSERT_FALSE(image) << c.reason;
+        EXPECT_EQ(image.reason(), c.reason);
+    }
+}
+
+// Text chunks are passed over unread: one far larger than the memory libpng may use still decodes.
+TEST(PngDecoder, TextChunksAreNotRead) {
+    PngFixture commented;
+    commented.text.assign(6u << 20, 'x');
+    commented.rows = {{1, 2, 3}};
+    auto image = decodePng(pngFile(commented));
+    ASSERT_TRUE(image) << image.reason();
+    EXPECT_EQ(image->pixels[0] & 0xFFFFFF, 0x010203u);
 }
 
 TEST(GraphicContainer, TaggedPngAndParts) {
     std::vector<uint8_t> png = rgbaPng(0), tagged = png;
     std::copy_n("GNP", 3, tagged.begin() + 1);
     Surface plain, fromTag;
-    ASSERT_TRUE(plain.loadFromMemory(writeContainer(0, png, {}, {})));
-    ASSERT_TRUE(fromTag.loadFromMemory(writeContainer(0, tagged, {}, {})));
+    ASSERT_TRUE(loadFromMemory(plain, writeContainer(0, png, {}, {})));
+    ASSERT_TRUE(loadFromMemory(fromTag, writeContainer(0, tagged, {}, {})));
     EXPECT_EQ(fromTag.pixel(1, 0), plain.pixel(1, 0));
     EXPECT_EQ(fromTag.alphaPixel(1, 0), plain.alphaPixel(1, 0));
-    EXPECT_FALSE(fromTag.loadFromMemory(tagged)) << "a file of its own is not recognised with the tag";
+    EXPECT_FALSE(loadFromMemory(fromTag, tagged)) << "a file of its own is not recognised with the tag";
 
     Surface keyed;
-    ASSERT_TRUE(keyed.loadFromMemory(writeContainer(2, smallBmp(0xFF00FF), smallBmp(0x808080), cellRecords({{0, 0, 2, 2, 100, 0, 0, 0}}))));
+    ASSERT_TRUE(loadFromMemory(keyed, writeContainer(2, smallBmp(0xFF00FF), smallBmp(0x808080), cellRecords({{0, 0, 2, 2, 100, 0, 0, 0}}))));
     EXPECT_EQ(keyed.kind(), SurfaceKind::ColourKey) << "the flag wins over the alpha image";
     EXPECT_EQ(keyed.cellTable().characters.size(), 1u);
 
     Surface unknown;
-    EXPECT_TRUE(unknown.loadFromMemory(writeContainer(0, std::vector<uint8_t>{'X', 'Y', 'Z', 'W'}, {}, {})));
+    EXPECT_TRUE(loadFromMemory(unknown, writeContainer(0, std::vector<uint8_t>{'X', 'Y', 'Z', 'W'}, {}, {})));
     EXPECT_EQ(unknown.kind(), SurfaceKind::Empty);
-    EXPECT_FALSE(unknown.loadFromMemory(writeContainer(0, {}, smallBmp(0), {}))) << "alpha without colour";
+    EXPECT_EQ(loadFromMemory(unknown, writeContainer(0, {}, smallBmp(0), {})).reason(),
+              "QLG: alpha image without a colour image");
+    std::vector<uint8_t> cutPart = png;
+    cutPart.resize(40);
+    EXPECT_EQ(loadFromMemory(unknown, writeContainer(0, cutPart, {}, {})).reason(),
+              "QLG colour image: PNG: file ends inside a chunk");
 }
 
 TEST(GraphicContainer, ShortHeadersAndOffsetsOutside) {
@@ -128,14 +189,15 @@ TEST(GraphicContainer, ShortHeadersAndOffsetsOutside) {
     std::vector<uint8_t> short48 = file;
     short48[8] = 48;  // alpha size and the cell table lie beyond the header: read as 0
     Surface s;
-    ASSERT_TRUE(s.loadFromMemory(short48));
+    ASSERT_TRUE(loadFromMemory(s, short48));
     EXPECT_EQ(s.kind(), SurfaceKind::Opaque);
     EXPECT_TRUE(s.cellTable().empty());
     EXPECT_EQ(s.pixel(0, 0), 0x123456u);
     std::vector<uint8_t> outside = file;
     outside[44] = 0xFF;  // colour size far past the end
-    EXPECT_FALSE(s.loadFromMemory(outside));
-    EXPECT_FALSE(s.loadFromMemory(std::span(file).first(20)));
+    EXPECT_EQ(loadFromMemory(s, outside).reason(),
+              "QLG: colour image of 255 bytes at offset 64 lies outside the file of " + std::to_string(file.size()) + " bytes");
+    EXPECT_FALSE(loadFromMemory(s, std::span(file).first(20)));
 }
 
 TEST(CellTable, GroupsRecordsIntoCharacters) {
@@ -170,14 +232,15 @@ protected:
         std::ifstream in("error.log", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    GraphicLoader loader;
 };
 
 TEST_F(GraphicLoadTest, MissingFilesAreLoggedWithoutABox) {
     platform::clearShownMessageBoxes();
     Surface s;
-    EXPECT_FALSE(s.load("none.bmp"));
-    EXPECT_FALSE(s.loadAlpha("none_a.bmp"));
-    EXPECT_FALSE(s.loadAlpha(""));
+    EXPECT_FALSE(loader.load(s, "none.bmp"));
+    EXPECT_FALSE(loader.loadAlpha(s, "none_a.bmp"));
+    EXPECT_FALSE(loader.loadAlpha(s, ""));
     EXPECT_EQ(errorLog(), "Graphic Access Error[none.bmp]\nAlphaGraphic Access Error[none_a.bmp]\n");
     EXPECT_TRUE(platform::shownMessageBoxes().empty());
 }
@@ -188,7 +251,7 @@ TEST_F(GraphicLoadTest, BrokenFileIsRetriedOnceThenBoxed) {
     write("good.bmp", smallBmp(0x010203));
     write("mask.png", rgbaPng(255));
     Surface s;
-    EXPECT_FALSE(s.load("broken.png"));  // headless: Ignore
+    EXPECT_FALSE(loader.load(s, "broken.png"));  // headless: Ignore
     auto boxes = platform::shownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].request.caption, "File Access Error");
@@ -198,18 +261,21 @@ TEST_F(GraphicLoadTest, BrokenFileIsRetriedOnceThenBoxed) {
     EXPECT_EQ(s.name(), "broken.png");
 
     // After Ignore the next failure asks at once; a success clears that state again.
-    EXPECT_FALSE(s.load("broken.png"));
+    EXPECT_FALSE(loader.load(s, "broken.png"));
     EXPECT_EQ(platform::shownMessageBoxes().size(), 2u);
-    EXPECT_TRUE(s.load("good.bmp"));
-    EXPECT_FALSE(s.load("broken.png"));
+    EXPECT_TRUE(loader.load(s, "good.bmp"));
+    EXPECT_FALSE(loader.load(s, "broken.png"));
     EXPECT_EQ(platform::shownMessageBoxes().size(), 3u);
 
-    ASSERT_TRUE(s.load("good.bmp"));
-    EXPECT_TRUE(s.loadAlpha("mask.png"));
+    ASSERT_TRUE(loader.load(s, "good.bmp"));
+    EXPECT_TRUE(loader.loadAlpha(s, "mask.png"));
     EXPECT_EQ(s.kind(), SurfaceKind::Alpha);
     EXPECT_EQ(s.alphaName(), "mask.png");
-    EXPECT_FALSE(s.loadAlpha("broken.png"));
+    EXPECT_FALSE(loader.loadAlpha(s, "broken.png"));
     EXPECT_NE(platform::shownMessageBoxes().back().request.text.find("errorcode:3ea"), std::string::npos);
+    // Each failure the player was asked about is logged with the reason the decoder gave.
+    std::string decodeError = "Graphic Decode Error[broken.png] PNG: no PNG signature\n";
+    EXPECT_EQ(errorLog(), decodeError + decodeError + decodeError + "Alpha" + decodeError);
 }
 
 }  // namespace

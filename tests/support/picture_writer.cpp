@@ -80,6 +80,12 @@ std::vector<uint8_t> pngFile(const PngFixture& fixture) {
     std::vector<png_color> palette;
     for (uint32_t c : fixture.palette) palette.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    png_text comment{};
+    comment.compression = PNG_TEXT_COMPRESSION_NONE;
+    comment.key = const_cast<png_charp>("Comment");
+    comment.text = const_cast<png_charp>(fixture.text.c_str());
+    comment.text_length = fixture.text.size();
+    if (!fixture.text.empty()) png_set_text(png, info, &comment, 1);
     std::vector<png_bytep> rows;
     for (const auto& row : fixture.rows) rows.push_back(const_cast<png_bytep>(row.data()));
     png_set_rows(png, info, rows.data());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qeli::testing {
@@ -32,6 +33,7 @@ struct PngFixture {
     bool interlaced = false;
     std::vector<uint32_t> palette;       // 0x00RRGGBB
     std::vector<std::vector<uint8_t>> rows;  // packed as stored, top row first
+    std::string text;                        // a tEXt comment before the pixels, when not empty
 };
 
 std::vector<uint8_t> pngFile(const PngFixture& fixture);

@@ -16,9 +16,14 @@ namespace {
 
 class GraphicCommandTest : public testing::EngineTest {
 protected:
-    int tool(const std::string& arguments) {
-        int status = std::system((std::string(QELI_TOOL) + " graphic " + arguments + " > tool.out 2>&1").c_str());
+    int tool(const std::string& arguments, const std::string& environment = "") {
+        std::string command = environment + " " + QELI_TOOL + " graphic " + arguments + " > tool.out 2>&1";
+        int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string output() {
+        std::vector<uint8_t> bytes = read("tool.out");
+        return {bytes.begin(), bytes.end()};
     }
     std::vector<uint8_t> read(const std::string& name) {
         std::ifstream in(name, std::ios::binary);
@@ -59,6 +64,25 @@ TEST_F(GraphicCommandTest, BadInputFails) {
     EXPECT_EQ(tool("pack out.qlg --cells cells.txt"), 1);
     EXPECT_EQ(tool("pack out.qlg --colour not_a_picture.png"), 1);
     EXPECT_EQ(tool("frobnicate x"), 2);
+}
+
+// Files found by fuzzing are refused with their reason and in bounded memory: the sanitizer of the
+// test build ends the tool with exit code 86 if it asks for a block above 40 MB.
+TEST_F(GraphicCommandTest, HostileFilesAreRefusedWithTheirReasonInBoundedMemory) {
+    const std::string chunk = "PNG: tEXt chunk of 2147483392 bytes runs past the end of the file";
+    struct Case {
+        const char* file;
+        std::string reason;
+    } cases[] = {
+        {"png/text_chunk_2gb.png", "reason: " + chunk},
+        {"qlg/text_chunk_2gb.qlg", "reason: QLG colour image: " + chunk},
+    };
+    for (const Case& c : cases) {
+        std::string path = std::string(QELI_SOURCE_DIR) + "/tests/malformed/" + c.file;
+        EXPECT_EQ(tool("info " + path, "ASAN_OPTIONS=max_allocation_size_mb=40:allocator_may_return_null=0:exitcode=86"), 1)
+            << output();
+        EXPECT_NE(output().find(c.reason), std::string::npos) << output();
+    }
 }
 
 }  // namespace
