@@ -73,8 +73,8 @@ BENCHMARK(BM_IndexFind50k)->Name("ArchiveLookup50k:index_find");
 // Through the five archives: a hit in data01 (after the missing data04) and a miss in all of them.
 void existsLoop(benchmark::State& state, const std::string& name) {
     gameFolder();
-    resetArchives();
-    for (auto _ : state) benchmark::DoNotOptimize(existsInArchives(name));
+    ArchiveList archives;
+    for (auto _ : state) benchmark::DoNotOptimize(archives.contains(name));
 }
 void BM_ExistsHit(benchmark::State& state) { existsLoop(state, askedName(kEntries - 1)); }
 void BM_ExistsMiss(benchmark::State& state) { existsLoop(state, "graphic\\event\\none.png"); }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "files/engine_settings.h"
+#include "files/program_data.h"
 #include "saved/preferences.h"
 #include "platform/backend.h"
 #include "platform/main_thread.h"
@@ -26,12 +27,13 @@ std::optional<script::CommandResult> Probe(script::ScriptContext&, int32_t count
 }
 
 struct Engine {
+    files::GameFiles files;
     files::EngineSettings settings;
     saved::Preferences preferences;
     saved::SystemData system;
     saved::ReadTextRecord readText;
     script::CommandTable table;
-    script::ScriptContext context{table, settings, preferences, system, readText};
+    script::ScriptContext context{table, files, settings, preferences, system, readText};
 
     Engine() {
         if (!platform::hasBackend()) {

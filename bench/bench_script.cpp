@@ -89,11 +89,12 @@ void BM_ArithmeticLoopInScript(benchmark::State& state) {
                                        "If (Flag[0] < " +
                                            std::to_string(kLoopSteps) +
                                            ") { ScriptJump(loop) }\n";
+    files::GameFiles files;
     files::EngineSettings settings;
     saved::Preferences preferences;
     saved::SystemData system;
     saved::ReadTextRecord readText;
-    script::ScriptContext context(app::engineCommandTable(), settings, preferences, system, readText);
+    script::ScriptContext context(app::engineCommandTable(), files, settings, preferences, system, readText);
     int64_t commands = 0;
     for (auto _ : state) {
         script::ScriptRecord& record = script::loadScript(context, "bench_loop.txt");

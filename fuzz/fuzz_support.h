@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files/engine_settings.h"
+#include "files/program_data.h"
 #include "saved/preferences.h"
 #include "platform/backend.h"
 #include "platform/main_thread.h"
@@ -23,12 +24,13 @@ inline void installHeadlessBackendOnce() {
 }
 
 inline void bindEveryToken(script::CompiledScript script) {
+    static files::GameFiles files;
     static files::EngineSettings settings;
     static saved::Preferences preferences;
     static saved::SystemData system;
     static saved::ReadTextRecord readText;
     static script::CommandTable table;
-    static script::ScriptContext context(table, settings, preferences, system, readText);
+    static script::ScriptContext context(table, files, settings, preferences, system, readText);
     context.popAll();
     script::ScriptRecord& record = context.push();
     record.setTables(std::move(script));

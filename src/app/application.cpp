@@ -90,7 +90,7 @@ void chooseDisplay(Application& app) {
 }  // namespace
 
 Application::Application()
-    : context(engineCommandTable(), settings, preferences, system, readText),
+    : context(engineCommandTable(), files, settings, preferences, system, readText),
       gameWindow(context, interaction, display),
       host(gameWindow, {settings, preferences, system, readText}) {
     context.services.renderer = &renderer;
@@ -108,7 +108,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
         return 0;
     }
     app.preferences.playTimeReferenceMs = platform::nowMs();
-    files::readSettingsFile(app.settings);
+    files::readSettingsFile(app.files, app.settings);
     app.display.windowWidth = app.settings.baseWidth;
     app.display.windowHeight = app.settings.baseHeight;
     if (commandLine.saveDirectory) useSaveDirectory(app.settings, *commandLine.saveDirectory);

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/screenshots.h"
 #include "files/engine_settings.h"
+#include "files/program_data.h"
 #include "graphics/renderer.h"
 #include "interaction/interaction.h"
 #include "platform/instance_lock.h"
@@ -26,13 +27,14 @@ namespace qeli::app {
 struct Application {
     Application();
 
+    files::GameFiles files;
     files::EngineSettings settings;
     saved::Preferences preferences;
     saved::SystemData system;
     saved::ReadTextRecord readText;
     DisplayState display;
     interaction::Interaction interaction;
-    graphics::Renderer renderer{preferences.effectLevel};
+    graphics::Renderer renderer{preferences.effectLevel, files};
     script::ScriptContext context;
     classMainWindow gameWindow;
     GameHost host;

@@ -6,26 +6,6 @@
 
 namespace qeli::files {
 
-namespace {
-
-struct ArchiveList {
-    std::array<std::unique_ptr<Archive>, kArchiveSearchOrder.size()> archives;
-    ArchiveList() {
-        for (size_t i = 0; i < archives.size(); ++i) archives[i] = std::make_unique<Archive>(kArchiveSearchOrder[i]);
-    }
-};
-
-std::mutex g_listLock;
-std::shared_ptr<ArchiveList> g_list = std::make_shared<ArchiveList>();
-
-// A reset while another thread reads keeps the old list alive until that read ends.
-std::shared_ptr<ArchiveList> currentList() {
-    std::lock_guard lock(g_listLock);
-    return g_list;
-}
-
-}  // namespace
-
 const ArchiveIndex& Archive::index() {
     std::call_once(m_loaded, [this] {
         ReadOnlyFile file;
@@ -64,24 +44,20 @@ std::optional<FileData> readArchiveEntry(ReadOnlyFile& file, const ArchiveEntry&
     return data;
 }
 
-std::optional<FileData> readFromArchives(std::string_view name) {
-    auto list = currentList();
-    for (auto& archive : list->archives)
+ArchiveList::ArchiveList() {
+    for (size_t i = 0; i < m_archives.size(); ++i) m_archives[i] = std::make_unique<Archive>(kArchiveSearchOrder[i]);
+}
+
+std::optional<FileData> ArchiveList::read(std::string_view name) {
+    for (auto& archive : m_archives)
         if (auto data = archive->read(name)) return data;
     return std::nullopt;
 }
 
-bool existsInArchives(std::string_view name) {
-    auto list = currentList();
-    for (auto& archive : list->archives)
+bool ArchiveList::contains(std::string_view name) {
+    for (auto& archive : m_archives)
         if (archive->contains(name)) return true;
     return false;
-}
-
-void resetArchives() {
-    auto fresh = std::make_shared<ArchiveList>();
-    std::lock_guard lock(g_listLock);
-    g_list = std::move(fresh);
 }
 
 }  // namespace qeli::files

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,12 +42,16 @@ ArchiveIndex readArchiveIndex(ReadOnlyFile& file);
 // An entry's data from its open archive file (fewer bytes if the file shrank since its index was read).
 std::optional<FileData> readArchiveEntry(ReadOnlyFile& file, const ArchiveEntry& entry);
 
-// The first archive in search order that holds the name gives its data.
-std::optional<FileData> readFromArchives(std::string_view name);
-bool existsInArchives(std::string_view name);
+// The five archives of the game folder (the current directory), each index read at its first lookup.
+class ArchiveList {
+public:
+    ArchiveList();
+    // The first archive in search order that holds the name gives its data.
+    std::optional<FileData> read(std::string_view name);
+    bool contains(std::string_view name);
 
-// Forgets every index, so that the next lookup reads the archives of the current directory afresh
-// (tests, and tools that change the game folder).
-void resetArchives();
+private:
+    std::array<std::unique_ptr<Archive>, kArchiveSearchOrder.size()> m_archives;
+};
 
 }  // namespace qeli::files

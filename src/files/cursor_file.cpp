@@ -228,8 +228,8 @@ std::optional<platform::CursorAnimation> parseCursorFile(std::span<const uint8_t
     return still;
 }
 
-std::shared_ptr<platform::Cursor> loadCursorFile(std::string_view name) {
-    auto data = readProgramData(name);
+std::shared_ptr<platform::Cursor> loadCursorFile(GameFiles& files, std::string_view name) {
+    auto data = files.read(name);
     if (!data) return nullptr;
     auto animation = parseCursorFile(data->span());
     if (!animation) return nullptr;

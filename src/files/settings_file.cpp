@@ -12,10 +12,10 @@ namespace qeli::files {
 
 namespace {
 
-void loadSettingsCursor(const std::string& defaultName, std::string& currentName,
+void loadSettingsCursor(GameFiles& files, const std::string& defaultName, std::string& currentName,
                         std::shared_ptr<platform::Cursor>& cursor) {
     if (defaultName.empty()) return;
-    if (auto loaded = loadCursorFile(defaultName)) {
+    if (auto loaded = loadCursorFile(files, defaultName)) {
         cursor = std::move(loaded);
         currentName = defaultName;
     }
@@ -35,13 +35,13 @@ void prepareSaveFolder(const std::string& folder) {
 
 }  // namespace
 
-bool readSettingsFile(EngineSettings& settings) {
-    auto text = readProgramData("default.ini");
+bool readSettingsFile(GameFiles& files, EngineSettings& settings) {
+    auto text = files.read("default.ini");
     if (!text) return false;
     applySettingsText(text->text(), settings);
-    loadSettingsCursor(settings.normalCursorDefaultName, settings.normalCursorName,
+    loadSettingsCursor(files, settings.normalCursorDefaultName, settings.normalCursorName,
                        settings.normalCursor);
-    loadSettingsCursor(settings.selectCursorDefaultName, settings.selectCursorName,
+    loadSettingsCursor(files, settings.selectCursorDefaultName, settings.selectCursorName,
                        settings.selectCursor);
     prepareSaveFolder(settings.saveFolder);
     return true;

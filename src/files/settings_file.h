@@ -4,9 +4,10 @@
 namespace qeli::files {
 
 struct EngineSettings;
+class GameFiles;
 
 // Reads default.ini (archives first, then the game folder) into the settings; false when there is none,
 // and then every default stands.
-bool readSettingsFile(EngineSettings& settings);
+bool readSettingsFile(GameFiles& files, EngineSettings& settings);
 
 }  // namespace qeli::files

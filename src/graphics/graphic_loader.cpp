@@ -38,7 +38,7 @@ files::Status GraphicLoader::loadWithRetry(Family& family, std::string_view name
 files::Status GraphicLoader::load(Surface& surface, std::string_view name) {
     return loadWithRetry(m_graphic, name, [&]() -> Attempt {
         surface.clear();
-        auto bytes = files::readProgramData(name);
+        auto bytes = m_files.read(name);
         if (!bytes) return std::nullopt;
         auto decoded = loadFromMemory(surface, bytes->span());
         surface.setName(std::string(name));
@@ -49,7 +49,7 @@ files::Status GraphicLoader::load(Surface& surface, std::string_view name) {
 files::Status GraphicLoader::loadAlpha(Surface& surface, std::string_view name) {
     if (name.empty()) return files::refuse("no alpha file named");
     return loadWithRetry(m_alpha, name, [&]() -> Attempt {
-        auto bytes = files::readProgramData(name);
+        auto bytes = m_files.read(name);
         if (!bytes) return std::nullopt;
         auto decoded = loadAlphaFromMemory(surface, bytes->span());
         if (decoded) surface.setAlphaName(std::string(name));

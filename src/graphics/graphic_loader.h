@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "files/graphic_error_reports.h"
+#include "files/program_data.h"
 #include "files/result.h"
 #include "graphics/surface.h"
 
@@ -16,6 +17,8 @@ namespace qeli::graphics {
 
 class GraphicLoader {
 public:
+    explicit GraphicLoader(files::GameFiles& files) : m_files(files) {}
+
     // Replaces the surface's images; its name is set whatever the outcome of a file that was found.
     files::Status load(Surface& surface, std::string_view name);
     // A separate alpha file into the alpha image of the loaded colour image; an empty name does nothing
@@ -33,6 +36,7 @@ private:
     template <typename AttemptFn>
     files::Status loadWithRetry(Family& family, std::string_view name, AttemptFn attempt);
 
+    files::GameFiles& m_files;
     Family m_graphic{files::GraphicKind::Ordinary};
     Family m_alpha{files::GraphicKind::AlphaMask};
 };

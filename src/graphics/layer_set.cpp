@@ -16,7 +16,8 @@ LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight, Shared shared)
 
 LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight)
     : m_ownLock(std::make_unique<std::recursive_mutex>()),
-      m_ownLoader(std::make_unique<GraphicLoader>()),
+      m_ownFiles(std::make_unique<files::GameFiles>()),
+      m_ownLoader(std::make_unique<GraphicLoader>(*m_ownFiles)),
       m_lock(m_ownLock.get()),
       m_effectLevel(&m_ownEffectLevel),
       m_loader(m_ownLoader.get()),

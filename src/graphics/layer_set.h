@@ -79,6 +79,7 @@ private:
     void advanceWave(Layer& layer, int32_t elapsedMs, bool& moved);
 
     std::unique_ptr<std::recursive_mutex> m_ownLock;
+    std::unique_ptr<files::GameFiles> m_ownFiles;
     std::unique_ptr<GraphicLoader> m_ownLoader;
     std::atomic<int32_t> m_ownEffectLevel{1};
     std::recursive_mutex* m_lock;

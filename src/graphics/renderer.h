@@ -43,8 +43,10 @@ struct FrameTarget {
 
 class Renderer {
 public:
-    // The player's effect level, read at every frame (the menu changes it on the main thread).
-    explicit Renderer(const std::atomic<int32_t>& effectLevel) : m_effectLevel(effectLevel) {}
+    // The player's effect level is read at every frame (the menu changes it on the main thread); the
+    // game's files are where its graphics are read from.
+    Renderer(const std::atomic<int32_t>& effectLevel, files::GameFiles& files)
+        : m_effectLevel(effectLevel), m_loader(files) {}
     ~Renderer() { stop(); }
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

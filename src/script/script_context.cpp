@@ -4,10 +4,12 @@
 
 namespace qeli::script {
 
-ScriptContext::ScriptContext(const CommandTable& commandTable, files::EngineSettings& engineSettings,
+ScriptContext::ScriptContext(const CommandTable& commandTable, files::GameFiles& gameFiles,
+                             files::EngineSettings& engineSettings,
                              saved::Preferences& playerPreferences, saved::SystemData& systemData,
                              saved::ReadTextRecord& readTextRecord)
     : commands(commandTable),
+      files(gameFiles),
       settings(engineSettings),
       preferences(playerPreferences),
       system(systemData),

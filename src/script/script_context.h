@@ -19,6 +19,7 @@
 
 namespace qeli::files {
 struct EngineSettings;
+class GameFiles;
 }
 namespace qeli::graphics {
 class LayerSet;
@@ -36,10 +37,12 @@ inline constexpr int kStringCount = 65'536;
 inline constexpr int kTimerCount = 16;
 
 struct ScriptContext {
-    ScriptContext(const CommandTable& commands, files::EngineSettings& settings, saved::Preferences& preferences,
-                  saved::SystemData& system, saved::ReadTextRecord& readText);
+    ScriptContext(const CommandTable& commands, files::GameFiles& files, files::EngineSettings& settings,
+                  saved::Preferences& preferences, saved::SystemData& system, saved::ReadTextRecord& readText);
 
     const CommandTable& commands;
+    // The game's files: scripts are read through it.
+    files::GameFiles& files;
     // default.ini's settings; the cursor commands change theirs.
     files::EngineSettings& settings;
     saved::Preferences& preferences;

@@ -93,7 +93,7 @@ std::optional<CompiledScript> parseCompiledScript(std::span<const uint8_t> bytes
 }
 
 bool loadScriptInto(ScriptContext& context, ScriptRecord& record, std::string_view fileName) {
-    auto bytes = files::readProgramData(fileName);
+    auto bytes = context.files.read(fileName);
     if (!bytes) return false;
 
     std::optional<CompiledScript> script;

@@ -23,7 +23,7 @@ class ArchiveTest : public testing::EngineTest {
 protected:
     void pack(const std::string& archive, const Members& members) { writeFile(archive, buildArchive(members)); }
     std::string readText(std::string_view name) {
-        auto data = readProgramData(name);
+        auto data = files.read(name);
         return data ? std::string(data->text()) : "<none>";
     }
 };
@@ -37,10 +37,10 @@ TEST_F(ArchiveTest, SearchesTheArchivesInTheirFixedOrder) {
         EXPECT_EQ(readText(std::string("only-") + archive), archive);
 
     std::filesystem::remove("data04.qlc");
-    resetArchives();
+    files.reset();
     EXPECT_EQ(readText("which"), "data01.qlc");
     std::filesystem::remove("data01.qlc");
-    resetArchives();
+    files.reset();
     EXPECT_EQ(readText("which"), "data02.qlc") << "a missing data01.qlc must not hide the others";
 }
 
@@ -58,16 +58,16 @@ TEST_F(ArchiveTest, FoldsOnlyAsciiLetters) {
 
 TEST_F(ArchiveTest, FirstEntryOfAnArchiveWinsAndDataEndsWithAZero) {
     pack("data01.qlc", {{"Start.qls", bytesOf("first")}, {"start.qls", bytesOf("second")}, {"empty", {}}});
-    auto data = readProgramData("START.QLS");
+    auto data = files.read("START.QLS");
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), "first");
     EXPECT_EQ(data->data()[data->size()], 0);
-    auto empty = readProgramData("empty");
+    auto empty = files.read("empty");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->size(), 0u);
     EXPECT_EQ(empty->data()[0], 0);
-    EXPECT_TRUE(existsInArchives("EMPTY"));
-    EXPECT_FALSE(existsInArchives("missing"));
+    EXPECT_TRUE(files.inArchives("EMPTY"));
+    EXPECT_FALSE(files.inArchives("missing"));
 }
 
 TEST_F(ArchiveTest, ArchiveComesBeforeTheLooseFile) {

@@ -89,10 +89,10 @@ class CursorLoadTest : public testing::EngineTest {};
 TEST_F(CursorLoadTest, LoadsACursorFromAnArchive) {
     testing::writeFile("data01.qlc",
                        buildArchive({{"cursor\\arrow.cur", testing::buildCursorFile({halfRed(32, 32, 32)})}}));
-    EXPECT_TRUE(loadCursorFile("CURSOR\\Arrow.cur"));
-    EXPECT_FALSE(loadCursorFile("cursor\\missing.cur"));
+    EXPECT_TRUE(loadCursorFile(files, "CURSOR\\Arrow.cur"));
+    EXPECT_FALSE(loadCursorFile(files, "cursor\\missing.cur"));
     testing::writeFile("broken.ani", "RIFF");
-    EXPECT_FALSE(loadCursorFile("broken.ani"));
+    EXPECT_FALSE(loadCursorFile(files, "broken.ani"));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(FileAccessTest, OpeningAnOpenFileFailsAndKeepsTheFirst) {
 
 TEST_F(FileAccessTest, PromptingLoaderOffersRetryForAMissingFile) {
     platform::queueMessageBoxAnswer(BoxAnswer::Retry);
-    EXPECT_FALSE(readProgramData("cg\\missing.bmp", LooseFileAccess::PromptLimited));
+    EXPECT_FALSE(files.read("cg\\missing.bmp", LooseFileAccess::PromptLimited));
     auto shown = boxes();
     ASSERT_EQ(shown.size(), 2u) << "Retry asks again, Cancel gives up";
     EXPECT_EQ(shown[0].request.caption, "ReadFile Access Error");
@@ -51,7 +51,7 @@ TEST_F(FileAccessTest, PromptingLoaderOffersRetryForAMissingFile) {
     EXPECT_EQ(shown[1].answer, BoxAnswer::Cancel);
 
     platform::clearShownMessageBoxes();
-    EXPECT_FALSE(readProgramData("missing.ogg"));
+    EXPECT_FALSE(files.read("missing.ogg"));
     EXPECT_TRUE(boxes().empty()) << "plain loaders show nothing";
 }
 

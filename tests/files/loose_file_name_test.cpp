@@ -31,7 +31,7 @@ TEST_F(LooseFileTest, FindsFilesWhateverTheirCaseAndSeparators) {
     EXPECT_EQ(found("system\\black.png\\"), "system/black.png");
     EXPECT_EQ(found("system\\white.png"), "<none>");
     EXPECT_EQ(found("black.png\\system"), "<none>");
-    auto data = readProgramData("SYSTEM\\Black.PNG");
+    auto data = files.read("SYSTEM\\Black.PNG");
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), "png");
 }

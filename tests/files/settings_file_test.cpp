@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(SettingsFile, MissingFileKeepsEveryDefault) {
-    EXPECT_FALSE(files::readSettingsFile(settings));
+    EXPECT_FALSE(files::readSettingsFile(files, settings));
     EXPECT_EQ(settings.baseWidth, 640);
     EXPECT_EQ(settings.historyRowsMargin, 30);
 }
@@ -29,15 +29,15 @@ TEST_F(SettingsFile, AnArchivedFileComesBeforeTheLooseOne) {
     auto archive = files::buildArchive({{"default.ini", std::vector<uint8_t>(archived.begin(), archived.end())}});
     std::ofstream(folder.file("data02.qlc"), std::ios::binary)
         .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
-    files::resetArchives();
-    EXPECT_TRUE(files::readSettingsFile(settings));
+    files.reset();
+    EXPECT_TRUE(files::readSettingsFile(files, settings));
     EXPECT_EQ(settings.baseWidth, 800);
     EXPECT_EQ(settings.baseHeight, 600);
 }
 
 TEST_F(SettingsFile, AMissingSaveFolderIsCreatedWhenThePlayerAgrees) {
     writeText("default.ini", "SaveDataDirectory=saves\\slot\n");
-    EXPECT_TRUE(files::readSettingsFile(settings));
+    EXPECT_TRUE(files::readSettingsFile(files, settings));
     EXPECT_EQ(settings.saveFolder, "saves\\slot\\");
     auto boxes = platform::shownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -46,9 +46,9 @@ TEST_F(SettingsFile, AMissingSaveFolderIsCreatedWhenThePlayerAgrees) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("saves")));  // the headless answer is Cancel
 
     platform::queueMessageBoxAnswer(platform::BoxAnswer::Ok);
-    EXPECT_TRUE(files::readSettingsFile(settings));
+    EXPECT_TRUE(files::readSettingsFile(files, settings));
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("saves/slot")));
-    EXPECT_TRUE(files::readSettingsFile(settings));
+    EXPECT_TRUE(files::readSettingsFile(files, settings));
     EXPECT_EQ(platform::shownMessageBoxes().size(), 2u);  // an existing folder asks nothing
 }
 

@@ -59,7 +59,7 @@ protected:
         return renderer.newLayerSet();
     }
 
-    Renderer renderer{preferences.effectLevel};
+    Renderer renderer{preferences.effectLevel, files};
     LayerSet& set = freshSet();
 };
 

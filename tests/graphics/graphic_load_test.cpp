@@ -232,7 +232,7 @@ protected:
         std::ifstream in("error.log", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    GraphicLoader loader;
+    GraphicLoader loader{files};
 };
 
 TEST_F(GraphicLoadTest, MissingFilesAreLoggedWithoutABox) {

@@ -95,7 +95,7 @@ TEST_F(SdlWindowTest, WindowShowsTheFrame) {
 
 // The whole chain: a layer composed by the renderer, copied into the frame, presented in the window.
 TEST_F(SdlWindowTest, LayersReachTheWindow) {
-    graphics::Renderer renderer(preferences.effectLevel);
+    graphics::Renderer renderer(preferences.effectLevel, files);
     renderer.setFrameSize(640, 480);
     renderer.attach({[this](const graphics::Surface& shown, const graphics::Rect&) { window->present(shown); }});
     {

@@ -33,8 +33,7 @@ ScratchFolder::~ScratchFolder() {
 EngineTest::EngineTest() : m_previousDirectory(std::filesystem::current_path()) {
     installHeadlessBackend();
     std::filesystem::current_path(folder.path());
-    files::resetArchives();
-    context = std::make_unique<script::ScriptContext>(table, settings, preferences, system, readText);
+    context = std::make_unique<script::ScriptContext>(table, files, settings, preferences, system, readText);
     context->services.interaction = &interaction;
     context->services.reading = &interaction;
 }
@@ -42,7 +41,6 @@ EngineTest::EngineTest() : m_previousDirectory(std::filesystem::current_path()) 
 EngineTest::~EngineTest() {
     context.reset();
     std::filesystem::current_path(m_previousDirectory);
-    files::resetArchives();
 }
 
 }  // namespace qeli::testing

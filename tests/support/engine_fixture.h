@@ -10,6 +10,7 @@
 
 #include "app/display_state.h"
 #include "files/engine_settings.h"
+#include "files/program_data.h"
 #include "interaction/interaction.h"
 #include "saved/preferences.h"
 #include "saved/read_text_record.h"
@@ -42,6 +43,7 @@ protected:
     ~EngineTest() override;
 
     ScratchFolder folder;
+    files::GameFiles files;
     files::EngineSettings settings;
     saved::Preferences preferences;
     app::DisplayState display;

@@ -42,12 +42,12 @@ TEST_F(ArchiveToolTest, PackListAndExtractRoundTripJapaneseNames) {
         // The engine reads every packed file back byte for byte by its Shift-JIS name.
         std::string gameName = sjis(name);
         std::replace(gameName.begin(), gameName.end(), '/', '\\');
-        auto data = readProgramData(gameName);
+        auto data = EngineTest::files.read(gameName);
         ASSERT_TRUE(data) << name;
         EXPECT_EQ(std::string(data->text()), bytes) << name;
     }
     fs::remove_all("in");
-    EXPECT_FALSE(readProgramData("missing"));
+    EXPECT_FALSE(EngineTest::files.read("missing"));
 }
 
 TEST_F(ArchiveToolTest, ExtractRefusesNamesOutsideTheOutputFolder) {
