@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <new>
 
 #include "app/display_size.h"
 #include "app/settings.h"
@@ -31,7 +32,9 @@ std::unique_ptr<platform::InstanceLock> takeSingleInstanceLock() {
 // The first write after reading proves the folder can be written; without it the game would lose
 // every global flag the player earns.
 bool firstSystemDataWrite(Application& app) {
-    if (saved::writeSystemData(app.state, app.system) || app.state.continueWithoutWriting) return true;
+    std::string failure;
+    if (saved::writeSystemData(app.state, app.system, &failure) || app.state.continueWithoutWriting) return true;
+    app.state.recordError(failure);
     app.instanceLock.reset();
     platform::showMessageBox(
         "SystemFile Write Error",
@@ -40,11 +43,33 @@ bool firstSystemDataWrite(Application& app) {
     return false;
 }
 
+// A run that could not go on ends with one line naming the file and the reason, and a non-zero code.
+int exitCodeFor(const Application& app, int exitCode) {
+    if (app.state.ended() != EndReason::Error) return exitCode;
+    std::fprintf(stderr, "qeli: %s\n", app.state.endError.c_str());
+    return 1;
+}
+
 void writeSystemDataWithRetry(Application& app) {
     while (!saved::writeSystemData(app.state, app.system) && !app.state.continueWithoutWriting) {
         platform::MessageBoxRequest request{"ファイルアクセス Error", "ファイル\"System.dat\"に書き込み出来ません",
                                             platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning, true};
         if (platform::showMessageBox(request) != platform::BoxAnswer::Retry) return;
+    }
+}
+
+// Out of memory on the game thread ends the game with a box instead of an abort, so that the
+// shutdown still writes System.dat and Already.dat.
+void runGameThread(Application& app) {
+    try {
+        gameMain(app);
+    } catch (const std::bad_alloc&) {
+        const std::string script = app.context.top() ? app.context.top()->fileName : "start.qls";
+        // The scripts hold most of the memory; the box and the writes need some.
+        app.context.popAll();
+        app.state.recordError(platform::cp932ToUtf8(script) + ": out of memory");
+        platform::showMessageBox("Memory Error", "メモリが足りないため、ゲームを終了します。\n\nOut of memory: the game ends.",
+                                 platform::BoxButtons::Ok, platform::BoxIcon::Error);
     }
 }
 
@@ -90,7 +115,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     saved::readSystemData(app.state, app.system);
     saved::readAlreadyData(app.state, app.readText);
     app.state.rendererModeActive = app.state.rendererModeStored;
-    if (!firstSystemDataWrite(app)) return 0;
+    if (!firstSystemDataWrite(app)) return exitCodeFor(app, 0);
 
     if (app.state.chosenDisplayWidth == 0 && app.state.chosenDisplayHeight == 0) {
         if (auto mode = autoDisplayMode(platform::displayModes(), app.state.baseWidth, app.state.baseHeight)) {
@@ -121,13 +146,13 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     app.state.desktopHeight = desktop.height;
 
     app.gameThread.start([&app](platform::ThreadObject&) {
-        gameMain(app);
+        runGameThread(app);
         postApplicationMessage(platform::wm::Destroy);
     });
     int exitCode = platform::runMainLoop();
     shutdown(app);
     g_application = nullptr;
-    return exitCode;
+    return exitCodeFor(app, exitCode);
 }
 
 intptr_t applicationWindowProcedure(uint32_t message, uintptr_t, intptr_t lParam) {

@@ -15,7 +15,7 @@
 namespace qeli::app {
 
 // How a run ended, as the dump reports it.
-enum class EndReason { Finished, Exit, Quit, TimeLimit };
+enum class EndReason { Finished, Exit, Quit, TimeLimit, Error };
 
 struct EngineState {
     // Sizes (set from default.ini and System.dat).
@@ -93,6 +93,12 @@ struct EngineState {
     void recordEnd(EndReason reason) {
         int expected = -1;
         endReason.compare_exchange_strong(expected, static_cast<int>(reason));
+    }
+    // A run that cannot go on: "<file>: <reason>", kept for the exit line and the dump.
+    std::string endError;
+    void recordError(std::string what) {
+        int expected = -1;
+        if (endReason.compare_exchange_strong(expected, static_cast<int>(EndReason::Error))) endError = std::move(what);
     }
     EndReason ended() const {
         int r = endReason.load();

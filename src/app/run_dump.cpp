@@ -18,6 +18,7 @@ const char* endName(EndReason reason) {
     case EndReason::Exit: return "exit";
     case EndReason::Quit: return "quit";
     case EndReason::TimeLimit: return "time-limit";
+    case EndReason::Error: return "error";
     }
     return "finished";
 }
@@ -68,6 +69,7 @@ std::string runDumpJson(Application& app) {
     std::lock_guard lock(app.system.lock);
     std::string out = "{\n";
     out += "  \"ended\": \"" + std::string(endName(app.state.ended())) + "\",\n";
+    if (app.state.ended() == EndReason::Error) out += "  \"error\": " + jsonString(app.state.endError) + ",\n";
     out += "  \"virtualTimeMs\": " + std::to_string(platform::elapsedMs()) + ",\n";
     out += "  \"flags\": " + integerTable(app.context.flags) + ",\n";
     out += "  \"strings\": " + stringTable(app.context.strings) + ",\n";

@@ -2,6 +2,8 @@
 // of the game thread and at shutdown.
 #pragma once
 
+#include <string>
+
 namespace qeli::app {
 struct EngineState;
 }
@@ -11,13 +13,15 @@ namespace qeli::saved {
 struct SystemData;
 class ReadTextRecord;
 
-// True when the file existed and was read; a missing or unreadable file leaves the defaults (and
-// GlobalFlag cleared).
+// Settles what a killed write left (see files/system_file.h), then reads the file. True when it
+// existed and was read. A missing file leaves the defaults (GlobalFlag cleared); a file that exists
+// but is not whole leaves them too, is kept as it is and is never written in this run, and the
+// player is told once. A read-only file is read and not written.
 bool readSystemData(app::EngineState& state, SystemData& data);
-// True when written, and also (without writing) while the file has not been read yet, so that a
-// failed read never overwrites the player's file.
-bool writeSystemData(const app::EngineState& state, SystemData& data);
-// Only into an empty record; true when the file was read.
+// True when written, and also (without writing) while the file has not been read yet or is kept.
+// On failure `failure` receives "<file>: <reason>".
+bool writeSystemData(const app::EngineState& state, SystemData& data, std::string* failure = nullptr);
+// The same for Already.dat, only into an empty record; true when the file was read.
 bool readAlreadyData(const app::EngineState& state, ReadTextRecord& record);
 // True when written, and when the record is empty (then nothing is written).
 bool writeAlreadyData(const app::EngineState& state, ReadTextRecord& record);
