@@ -75,10 +75,6 @@ uint64_t localFileTime(struct timespec t) {
     return static_cast<uint64_t>(shifted) * 10'000'000ull + static_cast<uint64_t>(t.tv_nsec) / 100;
 }
 
-}  // namespace
-
-namespace {
-
 // The permission bits a replacement takes over from the file it replaces; 0644 for a new file.
 mode_t modeToKeep(const std::string& path) {
     struct stat st {};
