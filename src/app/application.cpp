@@ -64,7 +64,10 @@ void runGameThread(Application& app) {
     try {
         gameMain(app);
     } catch (const std::bad_alloc&) {
-        const std::string script = app.context.top() ? app.context.top()->fileName : "start.qls";
+        // The script that was running: the top record may be one whose loading ran out.
+        std::string script = "start.qls";
+        for (const auto& record : app.context.stack)
+            if (!record->fileName.empty()) script = record->fileName;
         // The scripts hold most of the memory; the box and the writes need some.
         app.context.popAll();
         app.state.recordError(platform::cp932ToUtf8(script) + ": out of memory");
