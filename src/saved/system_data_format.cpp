@@ -122,22 +122,21 @@ std::optional<std::string> systemDataDamage(std::span<const uint8_t> file) {
 
     int64_t end = headerSize;
     std::optional<std::string> damage;
-    // A block of that size at that offset lies after the header and inside the file.
+    // A block is absent ({0, 0}), or has a size and lies after the header and inside the file.
     auto place = [&](const char* what, int64_t offset, int64_t size) {
-        if (damage || size <= 0) return;
-        if (offset < headerSize || offset + size > static_cast<int64_t>(file.size()))
+        if (damage || (offset == 0 && size == 0)) return false;
+        if (size <= 0 || offset < headerSize || offset + size > static_cast<int64_t>(file.size()))
             damage = std::string(what) + " lies outside the file";
         end = std::max(end, offset + size);
+        return !damage;
     };
     place("the variable block", field(VariablesAt), field(VariablesSizeAt));
     place("the font block", field(FontsAt), field(FontsSizeAt));
     place("the protagonist's name", field(ProtagonistAt), field(ProtagonistLengthAt));
-    if (field(StringTableAt) > 0 && field(StringTableSizeAt) > 0) {
-        place("the string table", field(StringTableAt), field(StringTableSizeAt));
-        if (damage) return damage;
+    if (place("the string table", field(StringTableAt), field(StringTableSizeAt))) {
         auto table = file.subspan(static_cast<size_t>(field(StringTableAt)), static_cast<size_t>(field(StringTableSizeAt)));
         for (size_t i = 0; i < std::min<size_t>(table.size() / 8, kGlobalStringCount); ++i)
-            if (get32(table, i * 8) > 0) place("a GlobalString", get32(table, i * 8), get32(table, i * 8 + 4));
+            place("a GlobalString", get32(table, i * 8), get32(table, i * 8 + 4));
     }
     if (damage) return damage;
     if (end != static_cast<int64_t>(file.size()))
