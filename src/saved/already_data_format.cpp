@@ -74,7 +74,8 @@ bool hasAlreadyDataTag(std::span<const uint8_t> bytes) {
 
 std::optional<std::string> alreadyDataDamage(std::span<const uint8_t> bytes) {
     if (!hasAlreadyDataTag(bytes)) return "it is not a read-text record";
-    if (bytes.size() < kHeaderSize) return "the file is " + std::to_string(bytes.size()) + " bytes, shorter than a header";
+    if (bytes.size() < kHeaderSize)
+        return "the file is " + std::to_string(bytes.size()) + " bytes, shorter than a header";
     files::ByteReader r(bytes);
     r.seek(12);
     const uint64_t count = r.u32(), indexAt = r.u32();

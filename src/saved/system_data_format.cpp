@@ -112,7 +112,8 @@ std::span<const uint8_t> block(std::span<const uint8_t> file, int32_t offset, in
 }  // namespace
 
 std::optional<std::string> systemDataDamage(std::span<const uint8_t> file) {
-    if (file.size() < HeaderSizeAt + 4) return "the file is " + std::to_string(file.size()) + " bytes, shorter than a header";
+    if (file.size() < HeaderSizeAt + 4)
+        return "the file is " + std::to_string(file.size()) + " bytes, shorter than a header";
     const int32_t headerSize = get32(file, HeaderSizeAt);
     if (headerSize < static_cast<int32_t>(FontsSizeAt + 4) || headerSize > static_cast<int32_t>(kSystemDataHeaderSize))
         return "the header size is " + std::to_string(headerSize);
