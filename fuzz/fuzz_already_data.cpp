@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qeli::saved::ReadTextRecord record;
+    qeli::saved::alreadyDataDamage(std::span<const uint8_t>(data, size));
     qeli::saved::decodeAlreadyData(std::span<const uint8_t>(data, size), record);
     qeli::saved::encodeAlreadyData(record);
     return 0;

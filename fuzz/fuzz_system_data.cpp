@@ -10,6 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto state = std::make_unique<qeli::saved::Preferences>();
     auto system = std::make_unique<qeli::saved::SystemData>();
+    qeli::saved::systemDataDamage(std::span<const uint8_t>(data, size));
     qeli::saved::decodeSystemData(std::span<const uint8_t>(data, size), *state, *system);
     qeli::saved::encodeSystemData(*state, *system, state->playTimeSeconds);
     return 0;

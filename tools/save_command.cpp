@@ -88,23 +88,30 @@ std::string alreadyDataJson(const saved::ReadTextRecord& record) {
     return out + (first ? "]\n}\n" : "\n  ]\n}\n");
 }
 
+// A file that is not whole is reported with the reason and a non-zero exit, never shown as data.
 int info(const std::string& path) {
     auto bytes = platform::readWholeFile(path);
     if (!bytes) {
         std::fprintf(stderr, "qeli-tool save: cannot read %s\n", path.c_str());
         return 1;
     }
-    saved::ReadTextRecord record;
-    if (saved::decodeAlreadyData(*bytes, record)) {
+    if (saved::hasAlreadyDataTag(*bytes)) {
+        saved::ReadTextRecord record;
+        if (auto damage = saved::alreadyDataDamage(*bytes)) {
+            std::fprintf(stderr, "qeli-tool save: %s is a damaged Already.dat: %s\n", path.c_str(), damage->c_str());
+            return 1;
+        }
+        saved::decodeAlreadyData(*bytes, record);
         std::fputs(alreadyDataJson(record).c_str(), stdout);
         return 0;
     }
-    if (saved::looksLikeSystemData(*bytes)) {
-        std::fputs(systemDataJson(*bytes).c_str(), stdout);
-        return 0;
+    if (auto damage = saved::systemDataDamage(*bytes)) {
+        std::fprintf(stderr, "qeli-tool save: %s is damaged or is neither System.dat nor Already.dat: %s\n",
+                     path.c_str(), damage->c_str());
+        return 1;
     }
-    std::fprintf(stderr, "qeli-tool save: %s is neither System.dat nor Already.dat\n", path.c_str());
-    return 1;
+    std::fputs(systemDataJson(*bytes).c_str(), stdout);
+    return 0;
 }
 
 }  // namespace

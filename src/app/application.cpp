@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <new>
 
 #include "app/display_size.h"
 #include "app/single_instance.h"
@@ -30,7 +31,11 @@ bool writeSystemData(Application& app) { return saved::writeSystemData(app.setti
 // The first write after reading proves the folder can be written; without it the game would lose
 // every global flag the player earns.
 bool firstSystemDataWrite(Application& app) {
-    if (writeSystemData(app) || app.settings.continueWithoutWriting) return true;
+    std::string failure;
+    if (saved::writeSystemData(app.settings, app.preferences, app.system, &failure) ||
+        app.settings.continueWithoutWriting)
+        return true;
+    app.context.run.recordError(failure);
     app.instanceLock.reset();
     platform::showMessageBox(
         "SystemFile Write Error",
@@ -39,11 +44,36 @@ bool firstSystemDataWrite(Application& app) {
     return false;
 }
 
+// A run that could not go on ends with one line naming the file and the reason, and a non-zero code.
+int exitCodeFor(const Application& app, int exitCode) {
+    if (app.context.run.ended() != script::EndReason::Error) return exitCode;
+    std::fprintf(stderr, "qeli: %s\n", app.context.run.endError().c_str());
+    return 1;
+}
+
 void writeSystemDataWithRetry(Application& app) {
     while (!writeSystemData(app) && !app.settings.continueWithoutWriting) {
         platform::MessageBoxRequest request{"ファイルアクセス Error", "ファイル\"System.dat\"に書き込み出来ません",
                                             platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning, true};
         if (platform::showMessageBox(request) != platform::BoxAnswer::Retry) return;
+    }
+}
+
+// Out of memory on the game thread ends the game with a box instead of an abort, so that the
+// shutdown still writes System.dat and Already.dat.
+void runGameThread(Application& app) {
+    try {
+        gameMain(app);
+    } catch (const std::bad_alloc&) {
+        // The script that was running: the top record may be one whose loading ran out.
+        std::string script = "start.qls";
+        for (const auto& record : app.context.stack)
+            if (!record->fileName.empty()) script = record->fileName;
+        // The scripts hold most of the memory; the box and the writes need some.
+        app.context.popAll();
+        app.context.run.recordError(platform::cp932ToUtf8(script) + ": out of memory");
+        platform::showMessageBox("Memory Error", "メモリが足りないため、ゲームを終了します。\n\nOut of memory: the game ends.",
+                                 platform::BoxButtons::Ok, platform::BoxIcon::Error);
     }
 }
 
@@ -115,7 +145,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     saved::readSystemData(app.settings, app.preferences, app.system);
     saved::readAlreadyData(app.settings, app.readText);
     app.display.rendererModeActive = app.preferences.rendererModeStored;
-    if (!firstSystemDataWrite(app)) return 0;
+    if (!firstSystemDataWrite(app)) return exitCodeFor(app, 0);
 
     chooseDisplay(app);
     if (commandLine.windowConfig) {
@@ -142,12 +172,12 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     app.display.desktopHeight = desktop.height;
 
     app.gameThread.start([&app](platform::ThreadObject&) {
-        gameMain(app);
+        runGameThread(app);
         platform::postToMainThread([&app] { gameEnded(app); });
     });
     int exitCode = platform::runMainLoop();
     shutdown(app);
-    return exitCode;
+    return exitCodeFor(app, exitCode);
 }
 
 }  // namespace qeli::app

@@ -49,7 +49,14 @@ void runOnce(Application& app) {
         first = std::move(*run.restartScriptName);
         run.restartScriptName.reset();
     }
-    script::loadScript(app.context, first);
+    // A game whose first script cannot be loaded cannot start: the run ends with the reason.
+    std::string failure;
+    script::loadScript(app.context, first, &failure);
+    if (!failure.empty()) {
+        run.recordError(failure);
+        app.context.popAll();
+        return;
+    }
     script::run(app.context);
 }
 

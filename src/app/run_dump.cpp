@@ -18,6 +18,7 @@ const char* endName(script::EndReason reason) {
     case script::EndReason::Exit: return "exit";
     case script::EndReason::Quit: return "quit";
     case script::EndReason::TimeLimit: return "time-limit";
+    case script::EndReason::Error: return "error";
     }
     return "finished";
 }
@@ -68,6 +69,8 @@ std::string runDumpJson(Application& app) {
     std::lock_guard lock(app.system.lock);
     std::string out = "{\n";
     out += "  \"ended\": \"" + std::string(endName(app.context.run.ended())) + "\",\n";
+    if (app.context.run.ended() == script::EndReason::Error)
+        out += "  \"error\": " + jsonString(app.context.run.endError()) + ",\n";
     out += "  \"virtualTimeMs\": " + std::to_string(platform::elapsedMs()) + ",\n";
     out += "  \"flags\": " + integerTable(app.context.flags) + ",\n";
     out += "  \"strings\": " + stringTable(app.context.strings) + ",\n";

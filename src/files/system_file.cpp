@@ -69,18 +69,44 @@ std::optional<std::vector<uint8_t>> readSystemFile(std::string_view fullName, bo
     }
 }
 
-bool writeSystemFile(std::string_view fullName, std::span<const uint8_t> bytes, bool continueWithoutWriting) {
+bool writeSystemFile(std::string_view fullName, std::span<const uint8_t> bytes, bool continueWithoutWriting,
+                     std::string_view backupName, uint32_t* error) {
+    const std::string path = looseFilePathForWriting(fullName).string();
+    const std::string backup = backupName.empty() ? std::string() : looseFilePathForWriting(backupName).string();
     for (;;) {
-        uint32_t error = attemptSeries(continueWithoutWriting, [&] {
-            int e = platform::replaceFileContents(looseFilePathForWriting(fullName).string(), bytes);
+        uint32_t code = attemptSeries(continueWithoutWriting, [&] {
+            int e = platform::replaceFileContents(path, bytes, backup);
             return e == 0 ? 0u : systemErrorCode(e);
         });
-        if (error == 0) return true;
+        if (error) *error = code;
+        if (code == 0) return true;
         if (continueWithoutWriting) return false;
-        auto answer = platform::showMessageBox("File Access Error", fileAccessErrorText(fullName, error),
+        auto answer = platform::showMessageBox("File Access Error", fileAccessErrorText(fullName, code),
                                                platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning);
         if (answer != platform::BoxAnswer::Retry) return false;
     }
+}
+
+bool isReadOnlySystemFile(std::string_view fullName) {
+    auto path = findLooseFile(fullName);
+    return path && platform::isReadOnlyFile(path->string());
+}
+
+void settleSystemFileLeftovers(std::string_view fullName, std::string_view backupName,
+                               const std::function<bool(std::span<const uint8_t>)>& isWhole) {
+    const std::string path = looseFilePathForWriting(fullName).string();
+    const std::string temporary = path + ".tmp";
+    const std::string backup = backupName.empty() ? std::string() : looseFilePathForWriting(backupName).string();
+    auto whole = [&](const std::string& file) {
+        auto bytes = platform::fileExists(file) ? platform::readWholeFile(file) : std::nullopt;
+        return bytes && isWhole(*bytes);
+    };
+    if (!platform::fileExists(path)) {
+        for (const std::string& leftover : {temporary, backup})
+            if (!leftover.empty() && whole(leftover) && platform::renameFile(leftover, path) == 0) break;
+    }
+    if (platform::fileExists(temporary)) platform::removeFile(temporary);
+    if (!backup.empty() && platform::fileExists(backup) && whole(path)) platform::removeFile(backup);
 }
 
 }  // namespace qeli::files

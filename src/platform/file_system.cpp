@@ -75,25 +75,70 @@ uint64_t localFileTime(struct timespec t) {
     return static_cast<uint64_t>(shifted) * 10'000'000ull + static_cast<uint64_t>(t.tv_nsec) / 100;
 }
 
+// The permission bits a replacement takes over from the file it replaces; 0644 for a new file.
+mode_t modeToKeep(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+}
+
+// Writes a whole new file at `temporary` and flushes it to the disk; 0 or the errno value.
+int writeTemporary(const std::string& temporary, std::span<const uint8_t> bytes, mode_t mode) {
+    // A leftover of a killed write is replaced; O_EXCL and O_NOFOLLOW never write through a link
+    // planted under the temporary name.
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    errno = 0;
+    bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = written ? 0 : (errno ? errno : EIO);
+    if (::close(fd) != 0 && written) error = errno;
+    if (error != 0) ::unlink(temporary.c_str());
+    return error;
+}
+
 }  // namespace
 
-int replaceFileContents(const std::string& path, std::span<const uint8_t> bytes) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
-    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = written ? 0 : (errno ? errno : EIO);
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
+int replaceFileContents(const std::string& path, std::span<const uint8_t> bytes, const std::string& backup) {
+    const std::string temporary = path + ".tmp";
+    if (!backup.empty()) {
+        // A second name for the old file, kept until the new one is in place: no copy, no space.
+        // Where the file system has no hard links the rename alone keeps the old file whole.
+        ::unlink(backup.c_str());
+        (void)::link(path.c_str(), backup.c_str());
     }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        written = false;
-        error = errno;
+    if (int error = writeTemporary(temporary, bytes, modeToKeep(path)); error != 0) return error;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
     }
-    if (!written) ::unlink(temporary.c_str());
-    return written ? 0 : error;
+    syncFolder(std::filesystem::path(path).parent_path().string());
+    if (!backup.empty()) ::unlink(backup.c_str());
+    return 0;
 }
+
+bool syncFolder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool isReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // No write bit at all is the read-only attribute, which holds even for the superuser.
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+    syncFolder(std::filesystem::path(to).parent_path().string());
+    return 0;
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 std::optional<FileTimes> fileTimes(const std::string& path) {
     struct statx st {};

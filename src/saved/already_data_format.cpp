@@ -49,7 +49,7 @@ std::vector<uint8_t> encodeAlreadyData(const ReadTextRecord& record) {
 }
 
 bool decodeAlreadyData(std::span<const uint8_t> bytes, ReadTextRecord& record) {
-    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kTag, 11) != 0) return false;
+    if (bytes.size() < kHeaderSize || !hasAlreadyDataTag(bytes)) return false;
     files::ByteReader r(bytes);
     r.seek(12);
     uint32_t count = r.u32();
@@ -66,6 +66,32 @@ bool decodeAlreadyData(std::span<const uint8_t> bytes, ReadTextRecord& record) {
         std::memcpy(record.flagsFor(text, size), data->data(), data->size());
     }
     return true;
+}
+
+bool hasAlreadyDataTag(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 11 && std::memcmp(bytes.data(), kTag, 11) == 0;
+}
+
+std::optional<std::string> alreadyDataDamage(std::span<const uint8_t> bytes) {
+    if (!hasAlreadyDataTag(bytes)) return "it is not a read-text record";
+    if (bytes.size() < kHeaderSize)
+        return "the file is " + std::to_string(bytes.size()) + " bytes, shorter than a header";
+    files::ByteReader r(bytes);
+    r.seek(12);
+    const uint64_t count = r.u32(), indexAt = r.u32();
+    if (indexAt < kHeaderSize || indexAt + count * kIndexRecordSize != bytes.size())
+        return "the file is " + std::to_string(bytes.size()) + " bytes, its index of " + std::to_string(count) +
+               " entries at byte " + std::to_string(indexAt) + " does not end there";
+    r.seek(indexAt);
+    for (uint64_t i = 0; i < count; ++i) {
+        int32_t nameOffset = r.i32(), nameLength = r.i32(), size = r.i32(), dataOffset = r.i32();
+        if (nameOffset == 0 || size == 0) continue;
+        auto name = r.at(nameOffset, nameLength);
+        const auto header = static_cast<int32_t>(kHeaderSize);
+        if (!name || name->empty() || !r.at(dataOffset, size) || nameOffset < header || dataOffset < header)
+            return "entry " + std::to_string(i) + " lies outside the file";
+    }
+    return std::nullopt;
 }
 
 }  // namespace qeli::saved

@@ -33,7 +33,8 @@ public:
     // Entries in the order they were first used.
     std::vector<const Entry*> entries() const;
     bool empty() const;
-    // Set when Already.dat exists but could not be read: writing would replace what the player has.
+    // Set when Already.dat exists but is damaged, foreign or read-only: writing would replace what
+    // the player has.
     bool writesRefused = false;
     void clear();
 

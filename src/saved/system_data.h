@@ -37,6 +37,8 @@ struct SystemData {
     // Writes are refused until the file has been read once, so that a write at start-up never
     // replaces a file that was not loaded.
     bool read = false;
+    // Set when System.dat exists but is damaged or read-only: this run keeps it as it is.
+    bool writesRefused = false;
     std::mutex lock;
 };
 

@@ -1,12 +1,14 @@
 #include "saved/system_data_file.h"
 
-#include <cstdio>
 #include <string>
 
 #include "files/engine_settings.h"
 #include "files/file_utilities.h"
+#include "files/system_error.h"
 #include "files/system_file.h"
+#include "files/loose_file_name.h"
 #include "saved/already_data_format.h"
+#include "saved/kept_file_notice.h"
 #include "saved/preferences.h"
 #include "saved/read_text_record.h"
 #include "saved/system_data.h"
@@ -19,48 +21,68 @@ namespace {
 std::string systemDataName(const files::EngineSettings& settings) { return settings.saveFolder + "System.dat"; }
 std::string alreadyDataName(const files::EngineSettings& settings) { return settings.saveFolder + "Already.dat"; }
 
+bool isWholeSystemData(std::span<const uint8_t> bytes) { return !systemDataDamage(bytes); }
+bool isWholeAlreadyData(std::span<const uint8_t> bytes) { return !alreadyDataDamage(bytes); }
+
+// The file's bytes when it is whole; otherwise the player is told once, the file is kept as it is
+// and `refused` is set so that this run never writes it.
+std::optional<std::vector<uint8_t>> readWholeOrKeep(const std::string& name, bool continueWithoutWriting,
+                                                    std::optional<std::string> (*damageOf)(std::span<const uint8_t>),
+                                                    bool& refused) {
+    auto bytes = files::readSystemFile(name, continueWithoutWriting);
+    std::optional<std::string> damage = bytes ? damageOf(*bytes) : std::optional<std::string>("it cannot be read");
+    if (damage) {
+        refused = true;
+        announceDamagedFile(name, *damage);
+        return std::nullopt;
+    }
+    if (files::isReadOnlySystemFile(name)) {
+        refused = true;
+        announceReadOnlyFile(name);
+    }
+    return bytes;
+}
+
+std::string writeFailure(const std::string& name, uint32_t code) {
+    return files::looseFilePathForWriting(name).string() + ": cannot be written (error " + std::to_string(code) + ": " +
+           files::systemErrorText(code) + ")";
+}
+
 }  // namespace
 
 bool readSystemData(const files::EngineSettings& settings, Preferences& preferences, SystemData& data) {
     std::lock_guard lock(data.lock);
+    const std::string name = systemDataName(settings);
+    files::settleSystemFileLeftovers(name, name + ".bak", isWholeSystemData);
     data.globalFlags.fill(0);
-    if (!files::fileExists(systemDataName(settings))) {
-        data.read = true;
-        return false;
-    }
-    auto bytes = files::readSystemFile(systemDataName(settings), settings.continueWithoutWriting);
-    // A file that is there but cannot be read stays as it is: this run does not write it.
-    if (!bytes) {
-        std::fprintf(stderr, "qeli: System.dat cannot be read; it is left untouched and not written\n");
-        return false;
-    }
-    decodeSystemData(*bytes, preferences, data);
     data.read = true;
+    if (!files::fileExists(name)) return false;
+    auto bytes = readWholeOrKeep(name, settings.continueWithoutWriting, systemDataDamage, data.writesRefused);
+    if (!bytes) return false;
+    decodeSystemData(*bytes, preferences, data);
     return true;
 }
 
-bool writeSystemData(const files::EngineSettings& settings, const Preferences& preferences, SystemData& data) {
+bool writeSystemData(const files::EngineSettings& settings, const Preferences& preferences, SystemData& data,
+                     std::string* failure) {
     std::lock_guard lock(data.lock);
-    if (!data.read) return true;
-    // The backup keeps the previous file until the new one is complete; the write itself replaces the
-    // file only once it is whole on disk.
-    const std::string name = systemDataName(settings), backup = name + ".bak";
-    files::copyFile(name, backup);
-    if (!files::writeSystemFile(name, encodeSystemData(preferences, data, preferences.playTimeNow()),
-                                settings.continueWithoutWriting))
-        return false;
-    files::deleteFile(backup);
-    return true;
+    if (!data.read || data.writesRefused) return true;
+    // The backup name holds the previous file until the new one is whole on disk.
+    const std::string name = systemDataName(settings);
+    uint32_t code = 0;
+    if (files::writeSystemFile(name, encodeSystemData(preferences, data, preferences.playTimeNow()), settings.continueWithoutWriting,
+                               name + ".bak", &code))
+        return true;
+    if (failure) *failure = writeFailure(name, code);
+    return false;
 }
 
 bool readAlreadyData(const files::EngineSettings& settings, ReadTextRecord& record) {
-    if (!record.empty() || !files::fileExists(alreadyDataName(settings))) return false;
-    auto bytes = files::readSystemFile(alreadyDataName(settings), settings.continueWithoutWriting);
-    if (bytes && decodeAlreadyData(*bytes, record)) return true;
-    // Unreadable, or not ours: the player's file is kept rather than replaced by this run's record.
-    std::fprintf(stderr, "qeli: Already.dat cannot be read; it is left untouched and not written\n");
-    record.writesRefused = true;
-    return false;
+    const std::string name = alreadyDataName(settings);
+    files::settleSystemFileLeftovers(name, {}, isWholeAlreadyData);
+    if (!record.empty() || !files::fileExists(name)) return false;
+    auto bytes = readWholeOrKeep(name, settings.continueWithoutWriting, alreadyDataDamage, record.writesRefused);
+    return bytes && decodeAlreadyData(*bytes, record);
 }
 
 bool writeAlreadyData(const files::EngineSettings& settings, ReadTextRecord& record) {

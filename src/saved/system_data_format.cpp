@@ -111,9 +111,38 @@ std::span<const uint8_t> block(std::span<const uint8_t> file, int32_t offset, in
 
 }  // namespace
 
-bool looksLikeSystemData(std::span<const uint8_t> bytes) {
-    int32_t headerSize = get32(bytes, HeaderSizeAt);
-    return bytes.size() >= 40 && headerSize >= 40 && headerSize <= static_cast<int32_t>(kSystemDataHeaderSize);
+std::optional<std::string> systemDataDamage(std::span<const uint8_t> file) {
+    if (file.size() < HeaderSizeAt + 4)
+        return "the file is " + std::to_string(file.size()) + " bytes, shorter than a header";
+    const int32_t headerSize = get32(file, HeaderSizeAt);
+    if (headerSize < static_cast<int32_t>(FontsSizeAt + 4) || headerSize > static_cast<int32_t>(kSystemDataHeaderSize))
+        return "the header size is " + std::to_string(headerSize);
+    if (file.size() < static_cast<size_t>(headerSize))
+        return "the file is " + std::to_string(file.size()) + " bytes, shorter than its header";
+    auto field = [&](size_t at) { return at + 4 <= static_cast<size_t>(headerSize) ? get32(file, at) : 0; };
+
+    int64_t end = headerSize;
+    std::optional<std::string> damage;
+    // A block is absent ({0, 0}), or has a size and lies after the header and inside the file.
+    auto place = [&](const char* what, int64_t offset, int64_t size) {
+        if (damage || (offset == 0 && size == 0)) return false;
+        if (size <= 0 || offset < headerSize || offset + size > static_cast<int64_t>(file.size()))
+            damage = std::string(what) + " lies outside the file";
+        end = std::max(end, offset + size);
+        return !damage;
+    };
+    place("the variable block", field(VariablesAt), field(VariablesSizeAt));
+    place("the font block", field(FontsAt), field(FontsSizeAt));
+    place("the protagonist's name", field(ProtagonistAt), field(ProtagonistLengthAt));
+    if (place("the string table", field(StringTableAt), field(StringTableSizeAt))) {
+        auto table = file.subspan(static_cast<size_t>(field(StringTableAt)), static_cast<size_t>(field(StringTableSizeAt)));
+        for (size_t i = 0; i < std::min<size_t>(table.size() / 8, kGlobalStringCount); ++i)
+            place("a GlobalString", get32(table, i * 8), get32(table, i * 8 + 4));
+    }
+    if (damage) return damage;
+    if (end != static_cast<int64_t>(file.size()))
+        return "the file is " + std::to_string(file.size()) + " bytes, its blocks end at byte " + std::to_string(end);
+    return std::nullopt;
 }
 
 std::vector<uint8_t> encodeSystemData(const Preferences& preferences, const SystemData& data, int32_t playTimeSeconds) {

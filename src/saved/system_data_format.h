@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace qeli::saved {
@@ -12,9 +14,11 @@ struct SystemData;
 
 inline constexpr size_t kSystemDataHeaderSize = 116;
 
-// A System.dat header: a header size that covers at least the block fields (older files are shorter
-// than 116 bytes, none is longer).
-bool looksLikeSystemData(std::span<const uint8_t> bytes);
+// Why the bytes are not a whole System.dat, or nothing when they are: a header size that covers
+// the block fields (older files are shorter than 116 bytes, none is longer), every block and every
+// stored string after the header and inside the file, and the file ending where its last block ends.
+// A torn, cut or foreign file fails; the player's file is then kept rather than replaced.
+std::optional<std::string> systemDataDamage(std::span<const uint8_t> bytes);
 // `playTimeSeconds` is what the file records (the play time so far plus the unsaved seconds).
 std::vector<uint8_t> encodeSystemData(const Preferences& preferences, const SystemData& data, int32_t playTimeSeconds);
 // Takes what is sound from the file; a header shorter than 116 bytes leaves the later fields 0, and

@@ -52,12 +52,38 @@ void startAt(ScriptRecord& record, int32_t position) {
     record.nextPosition = position;
 }
 
+// Every call holds a fresh copy of its script until it returns, so a script that calls itself
+// without end would take all memory. Real games nest calls a few levels deep.
+constexpr size_t kMaxCallDepth = 10'000;
+
+// The game cannot go on: it ends as ScriptExit(1) ends it, so the system data is still written.
+void endTooDeep(ScriptContext& context, const std::string& file) {
+    const std::string caller = context.top()->fileName;
+    platform::showMessageBox("ScriptCall Depth Error",
+                             "スクリプトの呼び出しが深すぎるため（" + std::to_string(kMaxCallDepth) +
+                                 "段）、ゲームを終了します。\n\nScript calls are nested " +
+                                 std::to_string(kMaxCallDepth) + " deep: the game ends.\n\nScripte[" + utf8(caller) +
+                                 "]\nCallFile[" + utf8(file) + "]",
+                             platform::BoxButtons::Ok, platform::BoxIcon::Error);
+    context.run.recordError(utf8(caller) + ": script calls nested " + std::to_string(kMaxCallDepth) + " deep");
+    context.run.endScripts();
+    for (auto& record : context.stack) record->endNow();
+}
+
+// Pushes and loads the file; null (and the game ended) when calls are nested too deep already.
+ScriptRecord* pushScript(ScriptContext& context, const std::string& file) {
+    if (context.stack.size() < kMaxCallDepth) return &loadScript(context, file);
+    endTooDeep(context, file);
+    return nullptr;
+}
+
 // Pushes and loads the file, then starts it at the label; false (the new record ended at once) when
-// the label is not there.
+// the label is not there. Nothing is pushed, and true is returned, when the game ended instead.
 bool pushAtLabel(ScriptContext& context, const std::string& file, const std::string& label) {
-    ScriptRecord& callee = loadScript(context, file);
-    std::optional<int32_t> position = findLabel(callee, label);
-    startAt(callee, position.value_or(callee.codeLength()));
+    ScriptRecord* callee = pushScript(context, file);
+    if (!callee) return true;
+    std::optional<int32_t> position = findLabel(*callee, label);
+    startAt(*callee, position.value_or(callee->codeLength()));
     return position.has_value();
 }
 
@@ -83,7 +109,7 @@ std::optional<CommandResult> ScriptCall(ScriptContext& context, int32_t count, c
             labelError("ScriptCall Label Not Found\n\nCommand[ScriptCall]\nScripte[" + utf8(caller) +
                        "]\n\nCallLabel[" + utf8(label) + "]");
     } else if (count == 1 && namesFile(params[0])) {
-        loadScript(context, params[0].str());
+        pushScript(context, params[0].str());
     } else if (count == 1) {
         labelError("ScriptCall Parameter Error\n\nCommand[ScriptCall]\nScripte[" + utf8(caller) +
                    "]\n\nParameter is NotLabelType and NotStringType");
@@ -108,7 +134,7 @@ std::optional<CommandResult> ScriptJump(ScriptContext& context, int32_t count, c
             labelError("ScriptJump Label Not Found\n\nCommand[ScriptJump]\nScripte[" + utf8(script) + "]\n\nJumpLabel[" +
                        utf8(params[0].str()) + "]");
     } else if (count == 1 && namesFile(params[0])) {
-        loadScript(context, params[0].str());
+        pushScript(context, params[0].str());
         current.endNow();
     } else if (count == 1) {
         labelError("ScriptJump Parameter Error\n\nCommand[ScriptJump]\nScripte[" + utf8(script) +

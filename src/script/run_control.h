@@ -12,7 +12,7 @@
 namespace qeli::script {
 
 // How a run ended, as the dump reports it.
-enum class EndReason { Finished, Exit, Quit, TimeLimit };
+enum class EndReason { Finished, Exit, Quit, TimeLimit, Error };
 
 struct RunControl {
     // The flags are read by every wait; the requests below also wake the game thread's wait.
@@ -34,6 +34,13 @@ struct RunControl {
         int expected = -1;
         m_endReason.compare_exchange_strong(expected, static_cast<int>(reason));
     }
+    // A run that cannot go on: "<file>: <reason>", kept for the exit line and the dump.
+    void recordError(std::string what) {
+        int expected = -1;
+        if (m_endReason.compare_exchange_strong(expected, static_cast<int>(EndReason::Error)))
+            m_endError = std::move(what);
+    }
+    const std::string& endError() const { return m_endError; }
     EndReason ended() const {
         int r = m_endReason.load();
         return r < 0 ? EndReason::Finished : static_cast<EndReason>(r);
@@ -66,6 +73,7 @@ private:
 
     WakeSignal& m_wake;
     std::atomic<int> m_endReason{-1};
+    std::string m_endError;
 };
 
 }  // namespace qeli::script

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/byte_reader.h"
+#include "files/file_utilities.h"
 #include "files/program_data.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
@@ -24,14 +25,9 @@ struct Header {
 
 // The first min(header size, 48) bytes of the file over a zeroed 48-byte header: a short header reads
 // as 0 in the fields it does not cover.
-Header readHeader(std::span<const uint8_t> bytes) {
+Header readHeader(std::span<const uint8_t> bytes, size_t headerSize) {
     uint8_t raw[kQlsHeaderSize] = {};
-    files::ByteReader probe(bytes);
-    probe.seek(kQlsHeaderSizeOffset);
-    int64_t declared = probe.i32();
-    size_t n = static_cast<size_t>(std::clamp<int64_t>(declared, 0, kQlsHeaderSize));
-    n = std::min(n, bytes.size());
-    std::memcpy(raw, bytes.data(), n);
+    std::memcpy(raw, bytes.data(), std::min({headerSize, kQlsHeaderSize, bytes.size()}));
 
     files::ByteReader r(std::span<const uint8_t>(raw, kQlsHeaderSize));
     Header h{};
@@ -48,7 +44,8 @@ Header readHeader(std::span<const uint8_t> bytes) {
     return h;
 }
 
-void reportCompileFailure(std::string_view fileName) {
+// A script that cannot be made runnable: source the compiler rejects, or a damaged compiled file.
+void reportConvertFailure(std::string_view fileName) {
     platform::showMessageBox("Script Convert Error",
                              "Script Convert Error\n\nScripte[" + platform::cp932ToUtf8(fileName) + "]",
                              platform::BoxButtons::Ok, platform::BoxIcon::Error);
@@ -60,14 +57,29 @@ bool hasCompiledScriptMagic(std::span<const uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 'Q' && bytes[1] == 'L' && bytes[2] == 'S';
 }
 
-std::optional<CompiledScript> parseCompiledScript(std::span<const uint8_t> bytes) {
-    if (!hasCompiledScriptMagic(bytes)) return std::nullopt;
-    Header h = readHeader(bytes);
+std::optional<CompiledScript> parseCompiledScript(std::span<const uint8_t> bytes, std::string* damage) {
+    auto refuse = [damage](const char* why) {
+        if (damage) *damage = why;
+        return std::nullopt;
+    };
+    if (!hasCompiledScriptMagic(bytes)) return refuse("not a compiled script");
+    // A header that does not hold its own size field, or is larger than the file, is not a header:
+    // read as zeros it would make an empty script of any damaged file.
+    files::ByteReader probe(bytes);
+    probe.seek(kQlsHeaderSizeOffset);
+    const int64_t headerSize = probe.i32();
+    if (probe.failed() || headerSize < static_cast<int64_t>(kQlsHeaderSizeOffset + 4) ||
+        headerSize > static_cast<int64_t>(bytes.size()))
+        return refuse("damaged compiled script: the header size does not fit the file");
+    Header h = readHeader(bytes, static_cast<size_t>(headerSize));
     files::ByteReader file(bytes);
     auto code = file.at(h.codeOffset, int64_t{h.codeCount} * 4);
     auto tokens = file.at(h.tokenOffset, int64_t{h.tokenCount} * int64_t{kQlsTokenSize});
     auto data = file.at(h.dataOffset, h.dataSize);
-    if (!code || !tokens || !data || h.temporaryCount < 0) return std::nullopt;
+    if (!code) return refuse("damaged compiled script: the code stream lies outside the file");
+    if (!tokens) return refuse("damaged compiled script: the token table lies outside the file");
+    if (!data) return refuse("damaged compiled script: the data area lies outside the file");
+    if (h.temporaryCount < 0) return refuse("damaged compiled script: the temporary count is negative");
 
     CompiledScript script;
     script.code.resize(static_cast<size_t>(h.codeCount));
@@ -92,21 +104,25 @@ std::optional<CompiledScript> parseCompiledScript(std::span<const uint8_t> bytes
     return script;
 }
 
-bool loadScriptInto(ScriptContext& context, ScriptRecord& record, std::string_view fileName) {
+bool loadScriptInto(ScriptContext& context, ScriptRecord& record, std::string_view fileName, std::string* failure) {
+    auto fail = [&](const std::string& why) {
+        if (failure) *failure = platform::cp932ToUtf8(fileName) + ": " + why;
+        return false;
+    };
     auto bytes = context.files.read(fileName);
-    if (!bytes) return false;
+    if (!bytes) return fail(files::fileExists(fileName) ? "cannot be read" : "not found");
 
     std::optional<CompiledScript> script;
+    std::string damage = "cannot be compiled";
     if (hasCompiledScriptMagic(*bytes)) {
-        script = parseCompiledScript(*bytes);
-        if (!script) return false;
+        script = parseCompiledScript(*bytes, &damage);
     } else {
         BoxReporter reporter;
         if (auto text = preconvertScriptSource(*bytes, reporter)) script = compileScriptSource(*text, reporter);
-        if (!script) {
-            reportCompileFailure(fileName);
-            return false;
-        }
+    }
+    if (!script) {
+        reportConvertFailure(fileName);
+        return fail(damage);
     }
     bytes.reset();
     record.setTables(std::move(*script));
@@ -115,9 +131,9 @@ bool loadScriptInto(ScriptContext& context, ScriptRecord& record, std::string_vi
     return true;
 }
 
-ScriptRecord& loadScript(ScriptContext& context, std::string_view fileName) {
+ScriptRecord& loadScript(ScriptContext& context, std::string_view fileName, std::string* failure) {
     ScriptRecord& record = context.push();
-    loadScriptInto(context, record, fileName);
+    loadScriptInto(context, record, fileName, failure);
     return record;
 }
 

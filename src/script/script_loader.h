@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "script/script_record.h"
@@ -15,12 +16,15 @@ struct ScriptContext;
 
 bool hasCompiledScriptMagic(std::span<const uint8_t> bytes);
 // The tables of a compiled script file; nothing when offsets or counts point outside the file or are
-// negative. The data area comes back unscrambled.
-std::optional<CompiledScript> parseCompiledScript(std::span<const uint8_t> bytes);
+// negative, and then `damage` says which. The data area comes back unscrambled.
+std::optional<CompiledScript> parseCompiledScript(std::span<const uint8_t> bytes, std::string* damage = nullptr);
 
-// Loads the file into the record; false (and the record left empty) when it cannot be read or compiled.
-bool loadScriptInto(ScriptContext& context, ScriptRecord& record, std::string_view fileName);
+// Loads the file into the record; false (and the record left empty) when it cannot be read, is a
+// damaged compiled script or cannot be compiled; `failure` then receives "<file>: <reason>" (UTF-8).
+// Damaged and uncompilable scripts show the "Script Convert Error" box.
+bool loadScriptInto(ScriptContext& context, ScriptRecord& record, std::string_view fileName,
+                    std::string* failure = nullptr);
 // Pushes a record and loads the file into it; a failed load leaves an empty record that ends at once.
-ScriptRecord& loadScript(ScriptContext& context, std::string_view fileName);
+ScriptRecord& loadScript(ScriptContext& context, std::string_view fileName, std::string* failure = nullptr);
 
 }  // namespace qeli::script

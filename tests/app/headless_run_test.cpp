@@ -130,8 +130,9 @@ TEST(HeadlessRun, MissingStartScriptEndsAtOnce) {
     testing::ScratchFolder scratch;
     std::filesystem::create_directories(scratch.file("empty"));
     auto run = testing::runQeliHeadless(scratch.file("empty"));
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.dump.find("\"ended\": \"finished\""), std::string::npos) << run.dump;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.dump.find("\"ended\": \"error\",\n  \"error\": \"start.qls: not found\""), std::string::npos)
+        << run.dump;
 }
 
 }  // namespace

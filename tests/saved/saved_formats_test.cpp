@@ -130,12 +130,14 @@ TEST(SystemDataFile, DamagedFilesKeepWhatIsSound) {
         saved::Preferences s;
         SystemData d;
         decodeSystemData(bytes, s, d);
-        SUCCEED() << c.what;
+        // A font block that cannot be walked is an empty block, not damage; the rest are not whole.
+        EXPECT_EQ(systemDataDamage(bytes).has_value(), c.field != 0) << c.what;
     }
     for (size_t cut : {size_t{0}, size_t{10}, size_t{100}, size_t{40100}, good.size() - 3}) {
         saved::Preferences s;
         SystemData d;
         decodeSystemData(std::span<const uint8_t>(good.data(), cut), s, d);
+        EXPECT_TRUE(systemDataDamage(std::span<const uint8_t>(good.data(), cut))) << "cut at " << cut;
     }
 }
 
@@ -180,6 +182,8 @@ TEST(AlreadyDataFile, ForeignOrDamagedFilesAddNothingUnsound) {
     ReadTextRecord r2;
     EXPECT_TRUE(decodeAlreadyData(badIndex, r2));
     EXPECT_TRUE(r2.empty());
+    for (const auto& bytes : {wrongTag, hugeCount, badIndex}) EXPECT_TRUE(alreadyDataDamage(bytes));
+    EXPECT_FALSE(alreadyDataDamage(good));
 }
 
 TEST(ReadTextRecord, ChoiceOptionsGrowAndKeepWhatWasChosen) {

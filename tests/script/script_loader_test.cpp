@@ -142,10 +142,16 @@ TEST_F(ScriptLoading, MissingOrBrokenFilesLeaveAnEmptyRecord) {
     std::fwrite(broken.data(), 1, broken.size(), f);
     std::fclose(f);
     ScriptRecord& record = context->push();
-    EXPECT_FALSE(loadScriptInto(*context, record, "broken.qls"));
-    EXPECT_FALSE(loadScriptInto(*context, record, "missing.qls"));
+    std::string failure;
+    EXPECT_FALSE(loadScriptInto(*context, record, "broken.qls", &failure));
+    EXPECT_EQ(failure, "broken.qls: damaged compiled script: the code stream lies outside the file");
+    EXPECT_FALSE(loadScriptInto(*context, record, "missing.qls", &failure));
+    EXPECT_EQ(failure, "missing.qls: not found");
     EXPECT_EQ(record.codeLength(), 0);
-    EXPECT_TRUE(platform::shownMessageBoxes().empty());
+    // A damaged script is reported as one that cannot be converted; a missing one has no box.
+    auto boxes = platform::shownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.text, "Script Convert Error\n\nScripte[broken.qls]");
 }
 
 }  // namespace
