@@ -22,7 +22,8 @@ std::string swapCase(std::string_view name, bool& trailLetter) {
     auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     for (size_t i = 0; i < out.size(); ++i) {
         if (platform::isCp932LeadByte(static_cast<uint8_t>(out[i])) && i + 1 < out.size()) {
-            trailLetter = trailLetter || isLetter(out[++i]);
+            ++i;
+            if (isLetter(out[i])) trailLetter = true;
         } else if (isLetter(out[i])) {
             out[i] ^= 0x20;
         }
