@@ -4,22 +4,16 @@
 #include <filesystem>
 #include <span>
 
+#include "fuzz_support.h"
 #include "graphics/layer_set.h"
-#include "platform/backend.h"
-#include "platform/main_thread.h"
 
 using namespace qeli;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool installed = [] {
-        platform::installBackend(platform::makeHeadlessBackend({}));
-        platform::setMainThread();
-        auto folder = std::filesystem::temp_directory_path() / "qeli_fuzz_layer_record";
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
-        return true;
-    }();
-    (void)installed;
+    fuzzing::beginInput();
+    fuzzing::enterScratchFolderOnce("qeli_fuzz_layer_record");
+    // The graphic loader appends a line per missing picture; one input's lines are enough.
+    std::filesystem::remove("error.log");
     graphics::LayerSet set(640, 480);
     graphics::Layer& layer = set.create(1);
     std::span<const uint8_t> bytes(data, size);

@@ -9,7 +9,7 @@
 using namespace qeli;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzing::installHeadlessBackendOnce();
+    fuzzing::beginInput();
     auto script = script::parseCompiledScript(std::span<const uint8_t>(data, size));
     if (script) fuzzing::bindEveryToken(std::move(*script));
     return 0;

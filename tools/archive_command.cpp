@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "archive_names.h"
 #include "files/archive_writer.h"
 #include "files/archives.h"
-#include "files/loose_file_name.h"
 #include "files/name_folding.h"
 #include "files/read_only_file.h"
+#include "platform/file_system.h"
 #include "platform/text_encoding.h"
 
 namespace qeli::tools {
@@ -46,41 +48,67 @@ int list(const std::string& archivePath) {
     return 0;
 }
 
-// Where an entry goes below the output folder; null when its name would leave the folder (an
-// absolute name, a drive, a ".." component) or names nothing.
-std::optional<fs::path> relativeOutputPath(std::string_view name) {
-    fs::path path;
-    for (const auto& component : files::splitGameName(name)) {
-        if (component == "/" || component == ".." || component.find(':') != std::string::npos) return std::nullopt;
-        if (component == ".") continue;
-        path /= platform::cp932ToUtf8(component);
+// The files this run has open and must never write over: the archive and the standard streams
+// (which may be redirected into the output folder).
+struct OpenFiles {
+    std::vector<platform::FileIdentity> identities;
+    std::vector<std::string> names;
+
+    void add(std::optional<platform::FileIdentity> identity, std::string name) {
+        if (!identity) return;
+        identities.push_back(*identity);
+        names.push_back(std::move(name));
     }
-    if (path.empty()) return std::nullopt;
-    return path;
+};
+
+OpenFiles openFiles(const files::ReadOnlyFile& archive, const std::string& archivePath) {
+    OpenFiles open;
+    open.add(archive.identity(), "the archive being read (" + archivePath + ")");
+    open.add(platform::fileIdentity(stdin), "standard input");
+    open.add(platform::fileIdentity(stdout), "standard output");
+    open.add(platform::fileIdentity(stderr), "standard error");
+    return open;
 }
 
-// True when `path` (which may not exist yet) stays inside `root` once links are followed.
-bool staysInside(const fs::path& root, const fs::path& path) {
-    std::error_code ec;
-    fs::path base = fs::weakly_canonical(root, ec);
-    fs::path full = fs::weakly_canonical(path, ec);
-    if (ec) return false;
-    auto [rootEnd, unused] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
-    return rootEnd == base.end();
+bool refuse(const std::string& shown, const std::string& reason) {
+    std::fprintf(stderr, "qeli-tool: refused %s: %s\n", shown.c_str(), reason.c_str());
+    return false;
 }
 
-bool writeEntry(const fs::path& target, const files::FileData& data) {
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
+bool reportWrite(const std::string& shown, const platform::WriteBelowResult& result, const OpenFiles& open) {
+    switch (result.status) {
+    case platform::WriteBelowStatus::Written: return true;
+    case platform::WriteBelowStatus::SymbolicLink: return refuse(shown, "a symbolic link is in its way (not followed)");
+    case platform::WriteBelowStatus::NotAFile: return refuse(shown, "something other than a plain file is in its place");
+    case platform::WriteBelowStatus::Protected:
+        return refuse(shown, "it would overwrite " + open.names[result.protectedIndex]);
+    case platform::WriteBelowStatus::OtherLinks:
+        return refuse(shown, "the file in its place has other names (hard links) that would change too");
+    case platform::WriteBelowStatus::Failed: break;
+    }
+    std::fprintf(stderr, "qeli-tool: cannot write %s: %s\n", shown.c_str(), std::strerror(result.error));
+    return false;
+}
+
+bool extractEntry(files::ReadOnlyFile& archive, const files::ArchiveEntry& entry, const fs::path& outputDir,
+                  const OpenFiles& open) {
+    std::string shown = platform::cp932ToUtf8(entry.name);
+    auto components = entryOutputComponents(entry.name);
+    if (!components) return refuse(shown, "it would be written outside " + outputDir.string());
+    auto data = files::readArchiveEntry(archive, entry);
+    if (!data) {
+        std::fprintf(stderr, "qeli-tool: cannot read %s: the archive no longer holds its %u bytes at offset %u\n",
+                     shown.c_str(), entry.dataSize, entry.dataOffset);
+        return false;
+    }
+    return reportWrite(shown, platform::writeFileBelow(outputDir, *components, data->span(), open.identities), open);
 }
 
 int extract(const std::string& archivePath, const fs::path& outputDir, std::span<const std::string> wanted) {
     files::ReadOnlyFile file;
     auto index = openIndex(archivePath, file);
     if (!index) return 1;
+    OpenFiles open = openFiles(file, archivePath);
     std::error_code ec;
     fs::create_directories(outputDir, ec);
     int failures = 0;
@@ -92,18 +120,7 @@ int extract(const std::string& archivePath, const fs::path& outputDir, std::span
             std::fprintf(stderr, "qeli-tool: skipped %s: the engine reads an earlier entry of that name\n", shown.c_str());
             continue;
         }
-        auto relative = relativeOutputPath(entry.name);
-        if (!relative || !staysInside(outputDir, outputDir / *relative)) {
-            std::fprintf(stderr, "qeli-tool: refused %s: it would be written outside %s\n", shown.c_str(),
-                         outputDir.c_str());
-            ++failures;
-            continue;
-        }
-        auto data = files::readArchiveEntry(file, entry);
-        if (!data || !writeEntry(outputDir / *relative, *data)) {
-            std::fprintf(stderr, "qeli-tool: cannot write %s\n", shown.c_str());
-            ++failures;
-        }
+        if (!extractEntry(file, entry, outputDir, open)) ++failures;
     }
     return failures ? 1 : 0;
 }
@@ -116,13 +133,13 @@ struct PackMember {
 // Every file below the folder with its archive name; false when a name has no Shift-JIS form.
 bool collectMembers(const fs::path& inputDir, const fs::path& archivePath, std::vector<PackMember>& members) {
     std::error_code ec;
-    fs::path skip = fs::weakly_canonical(archivePath, ec);
+    // By identity, so that no other name (a link) of an existing archive is packed into it either.
+    auto archive = platform::fileIdentity(archivePath);
     bool ok = true;
     for (fs::recursive_directory_iterator it(inputDir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file() || fs::weakly_canonical(it->path(), ec) == skip) continue;
+        if (!it->is_regular_file() || (archive && platform::fileIdentity(it->path()) == archive)) continue;
         std::string relative = it->path().lexically_relative(inputDir).generic_string();
-        std::replace(relative.begin(), relative.end(), '/', '\\');
-        auto name = platform::utf8ToCp932(relative);
+        auto name = entryNameOf(relative);
         if (!name) {
             std::fprintf(stderr, "qeli-tool: %s has no Shift-JIS spelling\n", relative.c_str());
             ok = false;

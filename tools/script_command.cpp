@@ -110,7 +110,9 @@ int compile(const std::vector<std::string>& args) {
     }
     if (source.empty()) return std::fputs(kUsage, stderr), 2;
     if (output.empty()) output = defaultOutput(source);
-    if (output == source) {
+    // By identity, so that another spelling or link of the source is caught too.
+    auto sourceIdentity = platform::fileIdentity(source);
+    if (output == source || (sourceIdentity && platform::fileIdentity(output) == sourceIdentity)) {
         std::fprintf(stderr, "qeli-tool: %s would overwrite its source; name the output with -o\n", source.c_str());
         return 2;
     }
@@ -135,18 +137,16 @@ int disasm(const std::vector<std::string>& args) {
     if (args.size() != 1) return std::fputs(kUsage, stderr), 2;
     auto bytes = readFile(args[0]);
     if (!bytes) return 1;
-    std::optional<script::CompiledScript> tables;
-    bool scrambled = false;
+    std::optional<std::string> listing;
     if (script::hasCompiledScriptMagic(*bytes)) {
-        tables = script::parseCompiledScript(*bytes);
-        scrambled = bytes->size() >= 8 && (*bytes)[6] == script::kScrambled && (*bytes)[7] == 0;
-        if (!tables) std::fprintf(stderr, "qeli-tool: %s: tables lie outside the file\n", args[0].c_str());
+        listing = listCompiledScriptFile(*bytes);
+        if (!listing) std::fprintf(stderr, "qeli-tool: %s: tables lie outside the file\n", args[0].c_str());
     } else {
         bool rejected = false;
-        tables = compileFile(args[0], rejected);
+        if (auto tables = compileFile(args[0], rejected)) listing = listCompiledScript(*tables, false);
     }
-    if (!tables) return 1;
-    std::fputs(listCompiledScript(*tables, scrambled).c_str(), stdout);
+    if (!listing) return 1;
+    std::fputs(listing->c_str(), stdout);
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <unordered_set>
 
 #include "platform/text_encoding.h"
+#include "script/qls_format.h"
+#include "script/script_loader.h"
 
 namespace qeli::tools {
 
@@ -193,6 +195,13 @@ std::string listCompiledScript(const script::CompiledScript& script, bool scramb
                   scrambled ? ", data area scrambled" : "");
     return std::string(header) + "\ncode:\n" + lister.code() + "\ntokens:\n" + lister.tokens() + "\ndata:\n" +
            lister.data();
+}
+
+std::optional<std::string> listCompiledScriptFile(std::span<const uint8_t> bytes) {
+    auto tables = script::parseCompiledScript(bytes);
+    if (!tables) return std::nullopt;
+    bool scrambled = bytes.size() >= 8 && bytes[6] == script::kScrambled && bytes[7] == 0;
+    return listCompiledScript(*tables, scrambled);
 }
 
 }  // namespace qeli::tools

@@ -29,7 +29,7 @@ ArchiveIndex readArchiveIndex(ReadOnlyFile& file) {
         if (offset > static_cast<uint64_t>(fileSize) || count > static_cast<uint64_t>(fileSize) - offset)
             return std::nullopt;
         std::vector<uint8_t> bytes(count);
-        if (!file.seek(static_cast<int64_t>(offset), SeekOrigin::Begin) || file.read(bytes) != count)
+        if (!file.seek(static_cast<int64_t>(offset), SeekOrigin::Begin) || !file.readExactly(bytes))
             return std::nullopt;
         return bytes;
     };
@@ -40,7 +40,7 @@ std::optional<FileData> readArchiveEntry(ReadOnlyFile& file, const ArchiveEntry&
     if (!file.seek(entry.dataOffset, SeekOrigin::Begin)) return std::nullopt;
     // The index reader checked the range against the file's size, so this allocation is bounded by it.
     FileData data(entry.dataSize);
-    data.truncate(file.read({data.data(), data.size()}));
+    if (!file.readExactly({data.data(), data.size()})) return std::nullopt;
     return data;
 }
 

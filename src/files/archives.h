@@ -26,7 +26,8 @@ public:
 
     const std::string& fileName() const { return m_fileName; }
     const ArchiveIndex& index();
-    // The entry's data, or null when the name is not here or the archive cannot be reopened.
+    // The entry's data, or null when the name is not here or the archive cannot be reopened or read
+    // whole.
     std::optional<FileData> read(std::string_view name);
     bool contains(std::string_view name) { return index().find(name) != nullptr; }
 
@@ -39,7 +40,8 @@ private:
 class ReadOnlyFile;
 // The index of an open archive file.
 ArchiveIndex readArchiveIndex(ReadOnlyFile& file);
-// An entry's data from its open archive file (fewer bytes if the file shrank since its index was read).
+// An entry's data from its open archive file; null when the file no longer holds all of it (it
+// shrank or changed since its index was read).
 std::optional<FileData> readArchiveEntry(ReadOnlyFile& file, const ArchiveEntry& entry);
 
 // The five archives of the game folder (the current directory), each index read at its first lookup.

@@ -30,13 +30,6 @@ public:
     std::span<const uint8_t> span() const { return {data(), m_size}; }
     std::string_view text() const { return {reinterpret_cast<const char*>(data()), m_size}; }
 
-    // Keeps the first `size` bytes (never grows) and moves the terminating zero behind them.
-    void truncate(size_t size) {
-        if (size >= m_size) return;
-        m_size = size;
-        m_bytes[size] = 0;
-    }
-
 private:
     std::unique_ptr<uint8_t[]> m_bytes;
     size_t m_size;

@@ -23,25 +23,44 @@ size_t characterLength(std::string_view s, size_t i, bool utf8) {
 
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-bool matchFrom(std::string_view pattern, size_t p, std::string_view name, size_t n, bool utf8) {
-    while (p < pattern.size()) {
-        if (pattern[p] == '*') {
-            for (size_t k = n;; k += characterLength(name, k, utf8)) {
-                if (matchFrom(pattern, p + 1, name, k, utf8)) return true;
-                if (k >= name.size()) return false;
-            }
-        }
-        if (n >= name.size()) return false;
-        size_t pl = characterLength(pattern, p, utf8), nl = characterLength(name, n, utf8);
-        if (pattern[p] == '?') pl = 1;
-        else if (pl != nl || (pl == 1 ? foldAsciiLetter(static_cast<uint8_t>(pattern[p])) !=
-                                            foldAsciiLetter(static_cast<uint8_t>(name[n]))
-                                      : pattern.substr(p, pl) != name.substr(n, nl)))
-            return false;
-        p += pl;
-        n += nl;
+// One character of the pattern (not '*') against one of the name at `n`; their lengths on a match.
+bool characterMatches(std::string_view pattern, size_t p, std::string_view name, size_t n, bool utf8, size_t& pl,
+                      size_t& nl) {
+    pl = characterLength(pattern, p, utf8);
+    nl = characterLength(name, n, utf8);
+    if (pattern[p] == '?') {
+        pl = 1;
+        return true;
     }
-    return n == name.size();
+    if (pl != nl) return false;
+    if (pl == 1)
+        return foldAsciiLetter(static_cast<uint8_t>(pattern[p])) == foldAsciiLetter(static_cast<uint8_t>(name[n]));
+    return pattern.substr(p, pl) == name.substr(n, nl);
+}
+
+// Matches from the start; a mismatch goes back only to the last '*', which then takes one character
+// more, so that many stars cost no more than one (time grows with pattern times name, never faster).
+bool matchWhole(std::string_view pattern, std::string_view name, bool utf8) {
+    size_t p = 0, n = 0;
+    size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        size_t pl = 0, nl = 0;
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = ++p;
+            starN = n;
+        } else if (p < pattern.size() && characterMatches(pattern, p, name, n, utf8, pl, nl)) {
+            p += pl;
+            n += nl;
+        } else if (starP != std::string_view::npos) {
+            starN += characterLength(name, starN, utf8);
+            p = starP;
+            n = starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
 }
 
 bool isFile(const fs::path& path) {
@@ -68,10 +87,10 @@ std::optional<fs::path> parentFolder(const std::vector<std::string>& components)
 }  // namespace
 
 bool matchesWildcard(std::string_view pattern, std::string_view name, bool utf8) {
-    if (matchFrom(pattern, 0, name, 0, utf8)) return true;
+    if (matchWhole(pattern, name, utf8)) return true;
     // As on the original system, "x.*" also finds "x" (a name without an extension).
     return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-           matchFrom(pattern.substr(0, pattern.size() - 2), 0, name, 0, utf8);
+           matchWhole(pattern.substr(0, pattern.size() - 2), name, utf8);
 }
 
 bool fileExists(std::string_view name) {

@@ -68,9 +68,10 @@ bool ReadOnlyFile::openPath(const std::filesystem::path& path) {
     return m_file != nullptr;
 }
 
-size_t ReadOnlyFile::read(std::span<uint8_t> buffer) {
-    if (!isOpen() || buffer.empty()) return 0;
-    return std::fread(buffer.data(), 1, buffer.size(), m_file);
+bool ReadOnlyFile::readExactly(std::span<uint8_t> buffer) {
+    if (!isOpen()) return false;
+    if (buffer.empty()) return true;
+    return std::fread(buffer.data(), 1, buffer.size(), m_file) == buffer.size();
 }
 
 bool ReadOnlyFile::seek(int64_t offset, SeekOrigin origin) {
@@ -97,8 +98,13 @@ std::optional<FileData> ReadOnlyFile::readWhole() {
     int64_t total = size();
     if (total < 0 || !seek(0, SeekOrigin::Begin)) return std::nullopt;
     FileData data(static_cast<size_t>(total));
-    data.truncate(read({data.data(), data.size()}));
+    if (!readExactly({data.data(), data.size()})) return std::nullopt;
     return data;
+}
+
+std::optional<platform::FileIdentity> ReadOnlyFile::identity() const {
+    if (!isOpen()) return std::nullopt;
+    return platform::fileIdentity(m_file);
 }
 
 }  // namespace qeli::files

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "files/file_data.h"
+#include "platform/file_system.h"
 
 namespace qeli::files {
 
@@ -31,15 +32,18 @@ public:
     bool openPath(const std::filesystem::path& path);
 
     bool isOpen() const { return m_file != nullptr; }
-    // Bytes read; 0 when not open.
-    size_t read(std::span<uint8_t> buffer);
+    // Fills the whole buffer; false when the file is not open or ends (or fails) before it is full,
+    // so that a file cut short is never taken for data.
+    bool readExactly(std::span<uint8_t> buffer);
     bool seek(int64_t offset, SeekOrigin origin);
     // -1 when the size cannot be found; 0 when not open.
     int64_t size();
     void close();
 
-    // The whole file from the start (size from size(); fewer bytes if it shrank meanwhile).
+    // The whole file from the start, as long as size() says; null when it cannot all be read.
     std::optional<FileData> readWhole();
+    // Which file is open, so that a tool can tell it from the files it writes; null when not open.
+    std::optional<platform::FileIdentity> identity() const;
     // The system's code for why the last open failed (0 after a successful one).
     uint32_t lastError() const { return m_lastError; }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +150,111 @@ std::optional<FileTimes> fileTimes(const std::string& path) {
     times.lastAccess = localFileTime(toTimespec(st.stx_atime));
     times.lastWrite = localFileTime(toTimespec(st.stx_mtime));
     return times;
+}
+
+}  // namespace qeli::platform
+
+namespace qeli::platform {
+
+namespace {
+
+FileIdentity identityOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now, so that a failure of the last write is seen; 0 or errno.
+    int close() {
+        int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+WriteBelowResult failure(int error) {
+    if (error == ELOOP) return {WriteBelowStatus::SymbolicLink};
+    // A folder, or a named pipe or socket with no one at the other end.
+    if (error == EISDIR || error == ENXIO) return {WriteBelowStatus::NotAFile};
+    return {WriteBelowStatus::Failed, error};
+}
+
+// The folder a component names inside `parent`, created when missing, never reached through a link
+// (errno ELOOP for a link).
+Descriptor openFolderBelow(int parent, const std::string& name) {
+    if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return Descriptor(-1);
+    Descriptor folder(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    // A link to a folder is reported as "not a folder" by the open.
+    if (!folder.valid() && errno == ENOTDIR && ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode))
+        errno = ELOOP;
+    return folder;
+}
+
+// Opens the file to write: created when missing; an existing one is checked before it is truncated.
+WriteBelowResult openOutput(int folder, const std::string& name, std::span<const FileIdentity> protectedFiles,
+                            int& fd) {
+    fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return {WriteBelowStatus::Written};
+    if (errno != EEXIST) return failure(errno);
+    // Non-blocking, so that a named pipe planted here cannot hold the open.
+    fd = ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failure(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failure(errno);
+    if (!S_ISREG(st.st_mode)) return {WriteBelowStatus::NotAFile};
+    for (size_t i = 0; i < protectedFiles.size(); ++i)
+        if (protectedFiles[i] == identityOf(st)) return {WriteBelowStatus::Protected, 0, i};
+    if (st.st_nlink > 1) return {WriteBelowStatus::OtherLinks};
+    if (::ftruncate(fd, 0) != 0) return failure(errno);
+    return {WriteBelowStatus::Written};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> fileIdentity(std::FILE* file) {
+    struct stat st {};
+    if (!file || ::fstat(::fileno(file), &st) != 0) return std::nullopt;
+    return identityOf(st);
+}
+
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return identityOf(st);
+}
+
+WriteBelowResult writeFileBelow(const std::filesystem::path& root, std::span<const std::string> components,
+                                std::span<const uint8_t> bytes, std::span<const FileIdentity> protectedFiles) {
+    if (components.empty()) return failure(EINVAL);
+    Descriptor folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) return failure(errno);
+    for (size_t i = 0; i + 1 < components.size(); ++i) {
+        Descriptor inner = openFolderBelow(folder.get(), components[i]);
+        if (!inner.valid()) return failure(errno);
+        folder = std::move(inner);
+    }
+    int fd = -1;
+    WriteBelowResult opened = openOutput(folder.get(), components.back(), protectedFiles, fd);
+    Descriptor output(fd);
+    if (opened.status != WriteBelowStatus::Written) return opened;
+    if (!writeAll(output.get(), bytes)) return failure(errno ? errno : EIO);
+    int closed = output.close();
+    return closed == 0 ? WriteBelowResult{WriteBelowStatus::Written} : failure(closed);
 }
 
 }  // namespace qeli::platform

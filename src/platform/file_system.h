@@ -44,4 +44,36 @@ struct FileTimes {
 };
 std::optional<FileTimes> fileTimes(const std::string& path);
 
+// Which file a name or an open stream refers to: two names are one file when their identities match,
+// whatever links or spellings lead there.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The file open in the stream; null when the system cannot say.
+std::optional<FileIdentity> fileIdentity(std::FILE* file);
+// The file the path names, links followed; null when there is none.
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
+
+enum class WriteBelowStatus {
+    Written,
+    SymbolicLink,  // a component is a symbolic link: not followed
+    NotAFile,      // the name holds something other than a plain file
+    Protected,     // the name is one of the protected files
+    OtherLinks,    // the file has other names (hard links) that writing would change too
+    Failed,        // the system refused; see the error
+};
+struct WriteBelowResult {
+    WriteBelowStatus status = WriteBelowStatus::Failed;
+    int error = 0;              // errno, for Failed
+    size_t protectedIndex = 0;  // which of the protected files, for Protected
+};
+// Writes `bytes` as the file named by the path components below the folder `root`, creating missing
+// folders. Below `root` no symbolic link is followed, a new file is created exclusively, and an
+// existing one is written only when it is a plain file with no other name that is none of
+// `protectedFiles`; otherwise nothing is written.
+WriteBelowResult writeFileBelow(const std::filesystem::path& root, std::span<const std::string> components,
+                                std::span<const uint8_t> bytes, std::span<const FileIdentity> protectedFiles);
+
 }  // namespace qeli::platform

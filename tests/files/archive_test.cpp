@@ -7,6 +7,7 @@
 #include "files/archive_writer.h"
 #include "files/archives.h"
 #include "files/program_data.h"
+#include "files/read_only_file.h"
 #include "support/engine_fixture.h"
 #include "support/files_helpers.h"
 
@@ -76,6 +77,23 @@ TEST_F(ArchiveTest, ArchiveComesBeforeTheLooseFile) {
     writeFile("loose.txt", "only on disk");
     EXPECT_EQ(readText("default.ini"), "from archive");
     EXPECT_EQ(readText("loose.txt"), "only on disk");
+}
+
+TEST_F(ArchiveTest, DataCutShortIsNeverHandedOver) {
+    // Larger than a read buffer, so that the entry is read from the file, not from what was buffered.
+    pack("data01.qlc", {{"a.txt", std::vector<uint8_t>(100000, 'a')}});
+    ReadOnlyFile file;
+    ASSERT_TRUE(file.open("data01.qlc", false));
+    ArchiveIndex index = readArchiveIndex(file);
+    ASSERT_EQ(index.entries().size(), 1u);
+    EXPECT_EQ(readText("a.txt"), std::string(100000, 'a'));
+
+    // The archive shrinks after its index was read: the entry's data is no longer all there.
+    std::filesystem::resize_file("data01.qlc", 500);
+    EXPECT_FALSE(readArchiveEntry(file, index.entries()[0]));
+    EXPECT_EQ(readText("a.txt"), "<none>");
+    writeFile("a.txt", "loose");
+    EXPECT_EQ(readText("a.txt"), "loose") << "as when the archive cannot be opened, the loose file is read";
 }
 
 TEST_F(ArchiveTest, ArchiveFileNamesIgnoreLetterCase) {

@@ -34,7 +34,8 @@ TEST_F(FileAccessTest, OpeningAnOpenFileFailsAndKeepsTheFirst) {
     EXPECT_EQ(data->text(), "first");
     EXPECT_EQ(file.size(), 5);
     file.close();
-    EXPECT_EQ(file.read({}), 0u);
+    uint8_t byte = 0;
+    EXPECT_FALSE(file.readExactly({&byte, 1}));
     EXPECT_EQ(file.size(), 0);
 }
 

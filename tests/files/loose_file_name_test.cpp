@@ -84,6 +84,30 @@ TEST_F(LooseFileTest, FileExistsTakesWildcardsAndIgnoresDirectories) {
     EXPECT_FALSE(directoryExists("readme"));
 }
 
+TEST(WildcardTest, MatchesCharactersAndManyStarsInTimeWithTheirLength) {
+    struct Case {
+        std::string pattern, name;
+        bool utf8, matches;
+    };
+    const std::string manyA(200, 'a');
+    const Case cases[] = {
+        {"*a*a*a*a*a*a*a*a*a*a*a*a*b", manyA, true, false},  // would take years by plain backtracking
+        {"*a*a*a*a*a*a*a*a*a*a*a*a*a", manyA, true, true},
+        {"*a*a*b", "xaxaxb", true, true},
+        {"a*b*c", "abbbc", true, true},
+        {"a*b*c", "abcb", true, false},
+        {"*.png", "Wall.PNG", true, true},
+        {"w?ll.*", "wall", true, true},
+        {"*", "", true, true},
+        {"?", "", true, false},
+        {"?.txt", sjis("表.txt"), false, true},  // one double-byte character
+        {"??.txt", sjis("表.txt"), false, false},
+        {"?.txt", "表.txt", true, true},
+        {"*" + sjis("表"), sjis("x表"), false, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(matchesWildcard(c.pattern, c.name, c.utf8), c.matches) << c.pattern;
+}
+
 TEST_F(LooseFileTest, CreatesEachMissingFolderOfAPath) {
     fs::create_directory("Save");
     EXPECT_TRUE(createDirectoryPath(sjis("save\\セーブ\\slot\\")));

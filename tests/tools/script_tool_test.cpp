@@ -36,6 +36,12 @@ TEST_F(ScriptToolTest, CompiledFileLoadsAsTheEngineCompilesTheSource) {
     EXPECT_NE(listing.output.find("start:"), std::string::npos);
     EXPECT_NE(listing.output.find("ScriptJump(start)"), std::string::npos);
     EXPECT_NE(listing.output.find("\"日本語\""), std::string::npos);
+
+    // The source under another spelling or name is still the source.
+    std::filesystem::create_hard_link("game.txt", "alias.qls");
+    EXPECT_EQ(runTool("script compile game.txt -o ./game.txt").exitCode, 2);
+    EXPECT_EQ(runTool("script compile game.txt -o alias.qls").exitCode, 2);
+    EXPECT_EQ(readFileText("game.txt"), source);
 }
 
 TEST_F(ScriptToolTest, CheckPrintsEveryMessageWithItsLine) {
