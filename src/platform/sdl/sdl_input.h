@@ -11,6 +11,8 @@ namespace qeli::platform {
 
 // The virtual-key code of a physical key, 0 for keys the original's keyboard layout does not have.
 int virtualKeyFromScancode(SDL_Scancode scancode);
+// A key that gives the virtual-key code; SDL_SCANCODE_UNKNOWN when no key does.
+SDL_Scancode scancodeFromVirtualKey(int virtualKey);
 std::optional<WindowMessage> translateSdlEvent(const SDL_Event& event);
 
 }  // namespace qeli::platform
