@@ -1,11 +1,14 @@
 // The game window on a real display (CTest runs these under xvfb-run): the window shows the frame,
-// full screen letterboxes it on the desktop and switching back restores the window, and the popup
-// menu is drawn over the picture and reports the chosen item. Skipped without a display.
+// full screen letterboxes it on the desktop and switching back restores the window, the popup menu
+// and the message boxes are drawn over the picture, and scripted input reaches them as the devices'
+// own does. Skipped without a display.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/message_box.h"
@@ -16,6 +19,7 @@
 #include "platform/backend.h"
 #include "platform/game_window.h"
 #include "platform/main_thread.h"
+#include "platform/scripted_input.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 #include "support/engine_fixture.h"
@@ -186,22 +190,95 @@ TEST_F(SdlWindowTest, ChoosingAMenuItemRunsItsCommand) {
     pump(300);
 }
 
-// The system's boxes cannot be shown on the test display (no fonts for them): the box is drawn in
-// the game window, where Enter takes the default button.
-TEST_F(SdlWindowTest, BoxesTheSystemCannotShowAreDrawnInTheWindow) {
-    std::thread player([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+// Keys for a box are queued before it is shown, so nothing has to reach it from another thread; if
+// they were lost, the player closing the game after a few seconds would end the box with Cancel
+// (failing the test) instead of leaving it waiting for ever.
+class BoxKeys {
+public:
+    explicit BoxKeys(bool pressEnter = true) {
+        if (pressEnter) {
+            pushKey(SDL_KEYDOWN);
+            pushKey(SDL_KEYUP);
+        }
+        m_closer = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, std::chrono::seconds(5), [this] { return m_answered; })) return;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+    }
+    ~BoxKeys() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_answered = true;
+        }
+        m_done.notify_all();
+        m_closer.join();
+        SDL_FlushEvent(SDL_QUIT);
+    }
+
+private:
+    static void pushKey(Uint32 type) {
         SDL_Event key{};
-        key.type = SDL_KEYDOWN;
+        key.type = type;
         key.key.keysym.scancode = SDL_SCANCODE_RETURN;
         SDL_PushEvent(&key);
-        key.type = SDL_KEYUP;
-        SDL_PushEvent(&key);
-    });
-    auto answer = platform::showMessageBox("確認", "終了します。よろしいですか？", platform::BoxButtons::OkCancel,
-                                           platform::BoxIcon::Warning);
-    player.join();
-    EXPECT_EQ(answer, platform::BoxAnswer::Ok) << "without the box the answer would have been Cancel";
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_answered = false;
+    std::thread m_closer;
+};
+
+platform::BoxAnswer askToQuit() {
+    return platform::showMessageBox("確認", "終了します。よろしいですか？", platform::BoxButtons::OkCancel,
+                                    platform::BoxIcon::Warning);
+}
+
+// Boxes are drawn by the engine in the game window, where Enter takes the default button.
+TEST_F(SdlWindowTest, BoxesAreDrawnInTheGameWindow) {
+    BoxKeys keys;
+    EXPECT_EQ(askToQuit(), platform::BoxAnswer::Ok) << "without the box the answer would have been Cancel";
+}
+
+// Before the game window is on the screen, a box gets a small window of its own.
+TEST_F(SdlWindowTest, BoxesWithoutTheGameWindowHaveAWindowOfTheirOwn) {
+    window->show(false);
+    pump(100);
+    BoxKeys keys;
+    EXPECT_EQ(askToQuit(), platform::BoxAnswer::Ok);
+}
+
+// Scripted input takes the path of the devices' own input: its key answers the box.
+TEST_F(SdlWindowTest, ScriptedKeysReachTheBox) {
+    platform::InputEvent enter;
+    enter.kind = platform::InputKind::Key;
+    enter.virtualKey = platform::vk::Return;
+    platform::backend().presenter().injectInput(enter);
+    BoxKeys closer(false);
+    EXPECT_EQ(askToQuit(), platform::BoxAnswer::Ok);
+    EXPECT_EQ(platform::shownMessageBoxes().size(), 1u);
+}
+
+// A scripted right click opens the drawn menu and a scripted click picks its first item.
+TEST_F(SdlWindowTest, ScriptedClicksPickFromTheDrawnMenu) {
+    platform::InputEvent rclick;
+    rclick.kind = platform::InputKind::RightClick;
+    rclick.x = rclick.y = 40;
+    platform::backend().presenter().injectInput(rclick);
+    pump(300);
+    ASSERT_TRUE(window->menuOpen());
+    platform::InputEvent click;
+    click.kind = platform::InputKind::Click;
+    click.x = 90;
+    click.y = 54;
+    platform::backend().presenter().injectInput(click);
+    pump(500);
+    EXPECT_FALSE(window->menuOpen());
+    EXPECT_TRUE(window->fullScreen());
+    window->windowProcedure(wm::Command, menu_id::Windowed, 0);
+    pump(300);
 }
 
 }  // namespace

@@ -147,8 +147,13 @@ std::pair<int, int> HeadlessPresenter::toClient(int x, int y) {
 }
 
 void HeadlessPresenter::deliver(const WindowMessage& message) {
-    if (m_menu.isOpen()) deliverToMenu(message);
-    else deliverWindowMessage(message);
+    if (m_menu.isOpen()) {
+        deliverToMenu(message);
+    } else if (message.message == m_swallowedUp) {
+        m_swallowedUp = 0;
+    } else {
+        deliverWindowMessage(message);
+    }
 }
 
 // The system's menu loop inside TrackPopupMenu: WM_ENTERMENULOOP at once, before the message that
@@ -159,8 +164,9 @@ void HeadlessPresenter::openPopupMenu(Menu menu, int clientX, int clientY) {
     deliverWindowMessage({wm::EnterMenuLoop, 1, 0});
 }
 
-// While the menu is open, input belongs to it: the left button picks, any button outside closes it
-// (that click does not reach the game), Escape steps back; everything else is swallowed.
+// While the menu is open, input belongs to it: the left button picks, any button outside closes it,
+// Escape steps back; everything else is swallowed. The release of the button that closed the menu
+// is swallowed too, as the system drops the mouse message that ended its menu loop.
 void HeadlessPresenter::deliverToMenu(const WindowMessage& message) {
     HeadlessMenu::Outcome outcome;
     if (message.message == wm::LButtonDown) {
@@ -171,6 +177,7 @@ void HeadlessPresenter::deliverToMenu(const WindowMessage& message) {
         outcome = m_menu.escape();
     }
     if (!outcome.closed) return;
+    if (message.message != wm::KeyDown) m_swallowedUp = message.message + 1;
     deliverWindowMessage({wm::ExitMenuLoop, 1, 0});
     if (outcome.chosenId != 0) deliverWindowMessage({wm::Command, outcome.chosenId, 0});
 }

@@ -72,6 +72,7 @@ private:
     HeadlessMenu m_menu;
     std::set<int> m_heldKeys;
     bool m_buttons[3] = {};  // left, right, middle
+    uint32_t m_swallowedUp = 0;  // the button release that the menu's closing click still owes
     int m_mouseX = -1;
     int m_mouseY = -1;
 };
