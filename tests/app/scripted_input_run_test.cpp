@@ -20,7 +20,7 @@ graphics::Surface picture(const std::string& path) {
     graphics::Surface surface;
     auto bytes = platform::readWholeFile(path);
     EXPECT_TRUE(bytes) << path;
-    if (bytes) EXPECT_TRUE(surface.loadFromMemory(*bytes)) << path;
+    EXPECT_TRUE(bytes && surface.loadFromMemory(*bytes)) << path;
     return surface;
 }
 
@@ -40,8 +40,9 @@ TEST(ScriptedInputRun, ShotsShowTheFrameAtTheirTimes) {
     EXPECT_EQ(rgb(before, 100, 100), 0x0000FFu) << "the picture of the first run";
     EXPECT_EQ(rgb(before, 139, 139), 0x0000FFu);
     EXPECT_EQ(rgb(before, 140, 140), 0xFFFFFFu);
+    EXPECT_EQ(rgb(before, 300, 200), 0xFFFFFFu) << "not yet";
     ASSERT_EQ(after.width(), 640);
-    EXPECT_EQ(rgb(after, 100, 100), 0xFFFFFFu) << "the restart made a fresh layer set";
+    EXPECT_EQ(rgb(after, 300, 200), 0x0000FFu) << "the picture of the run after the return to the title";
     EXPECT_NE(run.output.find("qeli: message box [確認] タイトルへ戻りますか？ (OKCANCEL) -> OK\n"), std::string::npos)
         << run.output;
 

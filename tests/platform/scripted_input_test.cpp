@@ -16,6 +16,8 @@
 namespace qeli::platform {
 namespace {
 
+MenuItem item(uint32_t id, const char* text) { return MenuItem{id, text, false, false, false, {}}; }
+
 struct Seen {
     uint64_t atMs;
     uint32_t message;
@@ -106,8 +108,8 @@ TEST_F(ScriptedInputTest, PointsOfTheGameScreenGoThroughThePictureRectangle) {
 }
 
 TEST_F(ScriptedInputTest, TheMenuIsPickedWithClicksAndKeepsThemFromTheGame) {
-    menu = {MenuItem{1, "first"}, MenuItem{0, "", false, false, true}, MenuItem{2, "greyed", false, true},
-            MenuItem{0, "sub", false, false, false, {MenuItem{31, "inner"}, MenuItem{32, "second inner"}}}};
+    menu = {item(1, "first"), MenuItem{0, "", false, false, true, {}}, MenuItem{2, "greyed", false, true, false, {}},
+            MenuItem{0, "sub", false, false, false, {item(31, "inner"), item(32, "second inner")}}};
     auto open = [&](uint64_t at) {
         auto e = event(at, InputKind::RightClick);
         e.x = 100;
@@ -138,7 +140,7 @@ TEST_F(ScriptedInputTest, TheMenuIsPickedWithClicksAndKeepsThemFromTheGame) {
 
 TEST_F(ScriptedInputTest, EscapeStepsBackOutOfTheMenu) {
     HeadlessMenu headless;
-    headless.open({MenuItem{0, "sub", false, false, false, {MenuItem{5, "inner"}}}}, 0, 0);
+    headless.open({MenuItem{0, "sub", false, false, false, {item(5, "inner")}}}, 0, 0);
     EXPECT_FALSE(headless.click(10, 10).closed);
     EXPECT_TRUE(headless.contains(HeadlessMenu::kWidth + 10, 10)) << "the sub-menu is open";
     EXPECT_FALSE(headless.escape().closed);

@@ -78,11 +78,12 @@ void HeadlessPresenter::killWindowTimer(uint32_t id) {
 
 // ---- scripted input and the menu ----
 
-// The waiting thread goes on only once the main thread has handled the event, so that a run is the
-// same every time.
+// The waiting thread goes on only once the main thread has handled the event and what it posted (a
+// close request, a cursor change), so that a run is the same every time.
 void HeadlessPresenter::injectInput(const InputEvent& event) {
     runOnMainThread([&] {
         play(event);
+        runQueuedMainThreadCalls();
         return intptr_t{0};
     });
 }
