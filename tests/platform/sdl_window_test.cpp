@@ -6,7 +6,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <span>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -279,6 +283,23 @@ TEST_F(SdlWindowTest, ScriptedClicksPickFromTheDrawnMenu) {
     EXPECT_TRUE(window->fullScreen());
     window->windowProcedure(wm::Command, menu_id::Windowed, 0);
     pump(300);
+}
+
+// SDL's dummy driver stands for a sound card: the sink pulls the mixer's samples from its own thread.
+TEST_F(SdlWindowTest, TheAudioSinkPullsFromTheDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::atomic<size_t> samples{0};
+    ASSERT_TRUE(platform::backend().audioSink().start({44'100, 2}, [&](std::span<int16_t> buffer) {
+        std::fill(buffer.begin(), buffer.end(), int16_t{0});
+        samples += buffer.size();
+    }));
+    for (int i = 0; i < 200 && samples == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::backend().audioSink().stop();
+    size_t pulled = samples;
+    EXPECT_GT(pulled, 0u);
+    EXPECT_EQ(pulled % 2, 0u) << "whole frames of two channels";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(samples, pulled) << "nothing after stop";
 }
 
 }  // namespace

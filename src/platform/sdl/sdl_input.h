@@ -1,4 +1,6 @@
 // SDL input events as the engine's window messages, with Windows virtual-key codes.
+//   [X] keys by position (scan code) on Japanese and US layouts, buttons, moves, wheel, close/move/size
+//   [ ] double clicks (WM_LBUTTONDBLCLK); text is handled by the presenter (WM_CHAR)
 #pragma once
 
 #include <SDL.h>

@@ -99,6 +99,9 @@ bool SdlOverlay::start(SDL_Window* window, SDL_Renderer* renderer) {
 
 bool SdlOverlay::handleEvent(const SDL_Event& event) {
     if (!m_started) return false;
+    // The press that opens the menu belongs to the game: Dear ImGui must not see it as a click that
+    // closes the menu in the frame it opens.
+    if (!active() && event.type == SDL_MOUSEBUTTONDOWN) return false;
     ContextScope scope(m_context);
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (!active()) return false;

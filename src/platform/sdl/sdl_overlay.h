@@ -1,5 +1,8 @@
 // What the engine draws over a window's picture with Dear ImGui, with a Japanese face: the popup
 // menu and every message box. Each overlay has a Dear ImGui context of its own. Main thread only.
+//   [X] the popup menu with check marks, greyed items and sub-menus; boxes with their buttons
+//   [X] Enter takes a box's first button, Escape gives up or closes the menu
+//   [ ] box icons; keyboard navigation inside the menu
 #pragma once
 
 #include <SDL.h>

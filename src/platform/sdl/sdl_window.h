@@ -3,6 +3,9 @@
 // drawn over the picture for the popup menu and the engine's message boxes. The game window is one;
 // a box shown before the game window exists gets a small one of its own. Everything but
 // `presentFrame`, `lastFrame` and `clientPointOf` runs on the main thread.
+//   [X] place, show, full screen on the desktop's mode, frames scaled into the picture rectangle
+//   [X] the overlay (menu, boxes) drawn over the picture; read-back of what the window shows
+//   [ ] window regions (auto-region mode); vertical-blank waits beyond SDL_Renderer's own
 #pragma once
 
 #include <SDL.h>
