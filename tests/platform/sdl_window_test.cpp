@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <span>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -81,6 +82,11 @@ protected:
             platform::backend().waitForMainThreadEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    }
+    // Pumps until `done` holds, for a busy machine's sake, at most `ms`.
+    bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
+        for (int waited = 0; waited < ms && !done(); waited += 50) pump(50);
+        return done();
     }
     static uint32_t at(const platform::Picture& p, int x, int y) { return p.pixels[size_t(y) * size_t(p.width) + size_t(x)]; }
 
@@ -271,16 +277,15 @@ TEST_F(SdlWindowTest, ScriptedClicksPickFromTheDrawnMenu) {
     rclick.kind = platform::InputKind::RightClick;
     rclick.x = rclick.y = 40;
     platform::backend().presenter().injectInput(rclick);
-    pump(300);
-    ASSERT_TRUE(window->menuOpen());
+    ASSERT_TRUE(pumpUntil([&] { return window->menuOpen(); }));
+    pump(200);
     platform::InputEvent click;
     click.kind = platform::InputKind::Click;
     click.x = 90;
     click.y = 54;
     platform::backend().presenter().injectInput(click);
-    pump(500);
+    EXPECT_TRUE(pumpUntil([&] { return window->fullScreen(); }));
     EXPECT_FALSE(window->menuOpen());
-    EXPECT_TRUE(window->fullScreen());
     window->windowProcedure(wm::Command, menu_id::Windowed, 0);
     pump(300);
 }
