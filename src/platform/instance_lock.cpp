@@ -64,7 +64,7 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name) {
     usePrivateLockFolder([&](const std::string& folder) {
         path = folder + "/" + lockFileName(name);
         fd = openLockFile(path, name);
-        if (fd < 0) std::fprintf(stderr, "qeli: the instance lock %s is not a file of ours; not used\n", path.c_str());
+        if (fd < 0) std::fprintf(stderr, "qeli: the instance lock %s cannot be used safely; trying elsewhere\n", path.c_str());
         return fd >= 0;
     });
     if (fd < 0) {

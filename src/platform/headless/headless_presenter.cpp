@@ -117,7 +117,7 @@ void HeadlessPresenter::key(int virtualKey, bool down) {
     bool repeat = down && m_heldKeys.contains(virtualKey);
     if (down) m_heldKeys.insert(virtualKey);
     else m_heldKeys.erase(virtualKey);
-    deliver(keyMessage(virtualKey, down, repeat, m_heldKeys.contains(vk::Menu) && virtualKey != vk::Menu, 0));
+    deliver(keyMessage(virtualKey, down, repeat, m_heldKeys.contains(vk::Menu), 0));
 }
 
 // A real pointer reports where it went before it is pressed there.
