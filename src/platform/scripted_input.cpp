@@ -10,20 +10,36 @@ ScriptedInputPlayer::ScriptedInputPlayer(InputScript script, std::function<void(
     scheduleNext();
 }
 
-ScriptedInputPlayer::~ScriptedInputPlayer() { m_timer.reset(); }
+// The timer may be firing on a thread of its own (real time) meanwhile: it is taken out under the
+// lock and ended outside it, once the firing has seen that the player stopped.
+ScriptedInputPlayer::~ScriptedInputPlayer() {
+    std::unique_ptr<TickerHandle> timer;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        timer = std::move(m_timer);
+    }
+}
 
 // One timer at a time, for the next event's instant; it is replaced from its own callback.
 void ScriptedInputPlayer::scheduleNext() {
     std::unique_ptr<TickerHandle> next;
+    std::lock_guard lock(m_mutex);
+    if (m_stopped) return;
     if (m_next < m_events.size())
         next = backend().scheduler().startTimer(TickOrder::Input, m_events[m_next].timeMs, [this] { playDue(); });
     m_timer.swap(next);
 }
 
 void ScriptedInputPlayer::playDue() {
-    const uint64_t time = m_events[m_next].timeMs;
-    for (; m_next < m_events.size() && m_events[m_next].timeMs == time; ++m_next) {
-        const InputEvent& event = m_events[m_next];
+    std::vector<InputEvent> due;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopped) return;
+        const uint64_t time = m_events[m_next].timeMs;
+        for (; m_next < m_events.size() && m_events[m_next].timeMs == time; ++m_next) due.push_back(m_events[m_next]);
+    }
+    for (const InputEvent& event : due) {
         if (event.kind == InputKind::Shot) {
             if (m_onShot) m_onShot(event.text);
         } else {

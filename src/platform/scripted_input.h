@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ private:
     void scheduleNext();
     void playDue();
 
+    std::mutex m_mutex;
+    bool m_stopped = false;
     std::vector<InputEvent> m_events;
     size_t m_next = 0;
     std::function<void(const std::string&)> m_onShot;
