@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/message_box.h"
 
@@ -26,6 +27,7 @@
 #include "platform/main_thread.h"
 #include "platform/scripted_input.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_events.h"
 #include "platform/window_messages.h"
 #include "support/engine_fixture.h"
 
@@ -271,23 +273,34 @@ TEST_F(SdlWindowTest, ScriptedKeysReachTheBox) {
     EXPECT_EQ(platform::shownMessageBoxes().size(), 1u);
 }
 
-// A scripted right click opens the drawn menu and a scripted click picks its first item.
+// A scripted right click reaches the window as the mouse's own does, and a scripted click picks the
+// first item of the drawn menu it opened.
 TEST_F(SdlWindowTest, ScriptedClicksPickFromTheDrawnMenu) {
+    std::vector<platform::WindowMessage> seen;
+    platform::setWindowMessageHandler([&](const platform::WindowMessage& m) {
+        if (m.message == wm::RButtonDown)
+            platform::openPopupMenu({platform::MenuItem{7, "最初", false, false, false, {}},
+                                     platform::MenuItem{8, "次", false, false, false, {}}},
+                                    platform::pointParamX(m.lParam), platform::pointParamY(m.lParam));
+        if (m.message == wm::RButtonDown || m.message == wm::Command) seen.push_back(m);
+    });
     platform::InputEvent rclick;
     rclick.kind = platform::InputKind::RightClick;
     rclick.x = rclick.y = 40;
     platform::backend().presenter().injectInput(rclick);
-    ASSERT_TRUE(pumpUntil([&] { return window->menuOpen(); }));
-    pump(200);
+    ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen[0].lParam, platform::makePointParam(40, 40));
+    // Dear ImGui lays a popup out in its first frames: the click waits until the menu is on the screen.
+    ASSERT_TRUE(pumpUntil([&] { return at(platform::readGameWindowPixels(), 60, 50) != kRed; }));
     platform::InputEvent click;
     click.kind = platform::InputKind::Click;
     click.x = 90;
     click.y = 54;
     platform::backend().presenter().injectInput(click);
-    EXPECT_TRUE(pumpUntil([&] { return window->fullScreen(); }));
-    EXPECT_FALSE(window->menuOpen());
-    window->windowProcedure(wm::Command, menu_id::Windowed, 0);
-    pump(300);
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[1].message, wm::Command);
+    EXPECT_EQ(seen[1].wParam, 7u);
+    platform::setWindowMessageHandler({});
 }
 
 // SDL's dummy driver stands for a sound card: the sink pulls the mixer's samples from its own thread.
