@@ -1,5 +1,6 @@
 // Runs every game under tests/games/ with `qeli --headless GAME --dump` in a copy of its folder and
 // compares the dump with the game's expected.json: each key given there must have exactly that value.
+// A game with an input.txt is played by it (--input), its shots written beside the copy.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +31,10 @@ TEST_P(GameTest, DumpMatchesExpectations) {
     // The run writes System.dat and Already.dat into the game folder: it gets a copy.
     const fs::path game = scratch.path() / GetParam();
     fs::copy(source, game, fs::copy_options::recursive);
-    const QeliRun run = runQeliHeadless(game.string());
+    std::vector<std::string> arguments;
+    if (fs::exists(game / "input.txt"))
+        arguments = {"--input", (game / "input.txt").string(), "--screenshot-dir", (scratch.path() / "shots").string()};
+    const QeliRun run = runQeliHeadless(game.string(), arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     auto expected = parseJson(readFileText(source / "expected.json"));

@@ -15,6 +15,7 @@
 #include "files/name_folding.h"
 #include "files/read_only_file.h"
 #include "platform/file_system.h"
+#include "platform/terminal_text.h"
 #include "platform/text_encoding.h"
 
 namespace qeli::tools {
@@ -44,7 +45,8 @@ int list(const std::string& archivePath) {
     auto index = openIndex(archivePath, file);
     if (!index) return 1;
     for (const auto& entry : index->entries())
-        std::printf("%10u %10u %s\n", entry.dataOffset, entry.dataSize, platform::cp932ToUtf8(entry.name).c_str());
+        std::printf("%10u %10u %s\n", entry.dataOffset, entry.dataSize,
+                    platform::escapeForTerminal(platform::cp932ToUtf8(entry.name)).c_str());
     return 0;
 }
 

@@ -13,7 +13,8 @@ const char* usageText() {
            "  --dump FILE          at exit write the run's state as JSON\n"
            "  --time-limit MS      end a headless run after this much virtual time\n"
            "  --save-dir DIR       keep System.dat, Already.dat and saves in DIR\n"
-           "  --screenshot-dir DIR write a PNG of the frame whenever the game waits for the player\n";
+           "  --screenshot-dir DIR write a PNG of the frame whenever the game waits for the player\n"
+           "  --input FILE         play the keys, clicks and answers of FILE as the player's\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
@@ -41,6 +42,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             const std::string* v = value();
             if (!v) return std::nullopt;
             line.screenshotDirectory = *v;
+        } else if (arg == "--input") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            line.inputFile = *v;
         } else if (arg == "--time-limit") {
             const std::string* v = value();
             if (!v) return std::nullopt;

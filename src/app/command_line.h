@@ -16,8 +16,10 @@ struct CommandLine {
     // Where the player's files go instead of the game's own save folder (e.g. a read-only game folder).
     std::optional<std::string> saveDirectory;
     uint64_t timeLimitMs = 3'600'000;
-    // Where a PNG of the frame goes each time the game waits for the player.
+    // Where a PNG of the frame goes each time the game waits for the player, and the scripted shots.
     std::optional<std::string> screenshotDirectory;
+    // Scripted input (input_script.h).
+    std::optional<std::string> inputFile;
 };
 
 // Null with `error` set for an option that is unknown, lacks its value or has a bad one.

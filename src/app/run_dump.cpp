@@ -77,7 +77,8 @@ std::string runDumpJson(Application& app) {
     out += "  \"globalFlags\": " + integerTable(app.system.globalFlags) + ",\n";
     out += "  \"globalStrings\": " + stringTable(app.system.globalStrings) + ",\n";
     out += "  \"protagonist\": " + jsonString(platform::cp932ToUtf8(app.system.protagonist.value_or(""))) + ",\n";
-    out += "  \"boxes\": " + boxList() + "\n";
+    out += "  \"boxes\": " + boxList() + ",\n";
+    out += "  \"boxesNotKept\": " + std::to_string(platform::messageBoxesNotKept()) + "\n";
     return out + "}\n";
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/scheduler.h"
 
 namespace qeli::platform {
 

@@ -9,7 +9,7 @@ std::shared_ptr<Cursor> makeColourCursor(const CursorAnimation& animation) {
     if (animation.frames.empty() || animation.steps.empty()) return nullptr;
     std::shared_ptr<Cursor> cursor;
     runOnMainThread([&] {
-        cursor = backend().createCursor(animation);
+        cursor = backend().presenter().createCursor(animation);
         return intptr_t{0};
     });
     return cursor;
@@ -17,7 +17,7 @@ std::shared_ptr<Cursor> makeColourCursor(const CursorAnimation& animation) {
 
 void setCursor(std::shared_ptr<Cursor> cursor) {
     runOnMainThread([&] {
-        backend().setCursor(std::move(cursor));
+        backend().presenter().setCursor(std::move(cursor));
         return intptr_t{0};
     });
 }

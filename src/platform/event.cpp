@@ -21,7 +21,7 @@ void Event::reset() {
 
 bool Event::waitForSignal(std::optional<uint32_t> timeoutMs) {
     std::unique_lock lock(m_mutex);
-    bool signalled = backend().waitUntil(lock, m_changed, [this] { return m_set.load(); }, timeoutMs);
+    bool signalled = backend().scheduler().waitUntil(lock, m_changed, [this] { return m_set.load(); }, timeoutMs);
     if (signalled && !m_manualReset) m_set = false;
     return signalled;
 }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -42,15 +41,6 @@ std::string currentDirectory() {
 }
 
 bool changeDirectory(const std::string& path) { return ::chdir(path.c_str()) == 0; }
-
-std::string runtimeDirectory() {
-    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir) return dir;
-    std::error_code ec;
-    auto dir = std::filesystem::temp_directory_path(ec) / ("qeli-" + std::to_string(::getuid()));
-    std::filesystem::create_directories(dir, ec);
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
-    return dir.string();
-}
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Plain file-system access for the engine: whole-file reads, the current directory, the user's
-// runtime folder. Name mapping of game files (Shift-JIS, backslashes, letter case) builds on this.
+// Plain file-system access for the engine: whole-file reads, the current directory, safe replacing
+// writes. Name mapping of game files (Shift-JIS, backslashes, letter case) builds on this.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,6 @@ std::FILE* openFileForReading(const std::filesystem::path& path);
 bool fileExists(const std::string& path);
 std::string currentDirectory();
 bool changeDirectory(const std::string& path);
-// The user's runtime folder ($XDG_RUNTIME_DIR, else a private folder under the temporary folder).
-std::string runtimeDirectory();
 
 // Writes the bytes to `path` + ".tmp", flushes it to the disk and renames it over `path`, then
 // flushes the folder, so the old contents survive any failure or kill. The new file keeps the old

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/backend.h"
+
 namespace qeli::platform {
 
 namespace {
@@ -30,7 +32,9 @@ std::unique_ptr<FcPattern, PatternDeleter> japanesePattern() {
 
 }  // namespace
 
-std::vector<std::string> japaneseFontFamilies() {
+std::vector<std::string> japaneseFontFamilies() { return backend().presenter().fontFamilies(); }
+
+std::vector<std::string> installedJapaneseFontFamilies() {
     if (!FcInit()) return {};
     auto pattern = japanesePattern();
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FAMILY, nullptr));

@@ -8,8 +8,11 @@
 
 namespace qeli::platform {
 
-// Family names (UTF-8), sorted, each once; vertical-writing variants ("@...") left out.
+// The families of the Font menu, as the backend offers them: the installed ones with a window, none
+// in a headless run (so that its menu is the same on every machine).
 std::vector<std::string> japaneseFontFamilies();
+// Family names (UTF-8), sorted, each once; vertical-writing variants ("@...") left out.
+std::vector<std::string> installedJapaneseFontFamilies();
 // The file of the best Japanese face, preferring IPA Gothic; null when none is installed.
 std::optional<std::string> japaneseFontFile();
 

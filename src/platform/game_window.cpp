@@ -4,22 +4,28 @@
 
 namespace qeli::platform {
 
-bool createGameWindow(const WindowPlacement& placement) { return backend().createGameWindow(placement); }
-void destroyGameWindow() { backend().destroyGameWindow(); }
-bool hasGameWindow() { return backend().hasGameWindow(); }
-void showGameWindow(bool show) { backend().showGameWindow(show); }
-void placeGameWindow(const WindowPlacement& placement) { backend().placeGameWindow(placement); }
-bool setGameWindowFullScreen(bool fullScreen) { return backend().setGameWindowFullScreen(fullScreen); }
-ClientSize gameWindowClientSize() { return backend().gameWindowClientSize(); }
-void setGameWindowTitle(const std::string& title) { backend().setGameWindowTitle(title); }
-void openPopupMenu(Menu menu, int clientX, int clientY) { backend().openPopupMenu(std::move(menu), clientX, clientY); }
-void showSystemCursor(bool show) { backend().showSystemCursor(show); }
-Picture readGameWindowPixels() { return backend().readGameWindowPixels(); }
-void setPictureRect(PictureRect where) { backend().setPictureRect(where); }
-void presentFrame(FrameView frame, PictureRect where) { backend().presentFrame(frame, where); }
-Picture lastPresentedFrame() { return backend().lastPresentedFrame(); }
-void setWindowTimer(uint32_t id, uint32_t periodMs) { backend().setWindowTimer(id, periodMs); }
-void killWindowTimer(uint32_t id) { backend().killWindowTimer(id); }
+bool createGameWindow(const WindowPlacement& placement) { return backend().presenter().createGameWindow(placement); }
+void destroyGameWindow() { backend().presenter().destroyGameWindow(); }
+bool hasGameWindow() { return backend().presenter().hasGameWindow(); }
+void showGameWindow(bool show) { backend().presenter().showGameWindow(show); }
+void placeGameWindow(const WindowPlacement& placement) { backend().presenter().placeGameWindow(placement); }
+bool setGameWindowFullScreen(bool fullScreen) { return backend().presenter().setGameWindowFullScreen(fullScreen); }
+ClientSize gameWindowClientSize() { return backend().presenter().gameWindowClientSize(); }
+void setGameWindowTitle(const std::string& title) { backend().presenter().setGameWindowTitle(title); }
+void openPopupMenu(Menu menu, int clientX, int clientY) { backend().presenter().openPopupMenu(std::move(menu), clientX, clientY); }
+void showSystemCursor(bool show) { backend().presenter().showSystemCursor(show); }
+Picture readGameWindowPixels() { return backend().presenter().readGameWindowPixels(); }
+void setPictureRect(PictureRect where) { backend().presenter().setPictureRect(where); }
+void presentFrame(FrameView frame, PictureRect where) { backend().presenter().presentFrame(frame, where); }
+Picture lastPresentedFrame() { return backend().presenter().lastPresentedFrame(); }
+void setWindowTimer(uint32_t id, uint32_t periodMs) { backend().presenter().setWindowTimer(id, periodMs); }
+void killWindowTimer(uint32_t id) { backend().presenter().killWindowTimer(id); }
+
+std::pair<int, int> gameToClientPoint(int x, int y, int frameWidth, int frameHeight, PictureRect where) {
+    if (frameWidth <= 0 || frameHeight <= 0 || where.width <= 0 || where.height <= 0) return {x, y};
+    return {where.x + static_cast<int>(int64_t{x} * where.width / frameWidth),
+            where.y + static_cast<int>(int64_t{y} * where.height / frameHeight)};
+}
 
 Picture copyFrame(FrameView frame) {
     Picture picture{frame.width, frame.height, {}};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/menu.h"
@@ -78,6 +79,10 @@ Picture lastPresentedFrame();
 
 // A top-down copy of the frame, spare bytes cleared.
 Picture copyFrame(FrameView frame);
+
+// A point of the game screen (a frame of frameWidth x frameHeight) in client pixels, where the
+// frame is shown at `where`; unchanged while there is no frame or no rectangle.
+std::pair<int, int> gameToClientPoint(int x, int y, int frameWidth, int frameHeight, PictureRect where);
 
 // Timer messages: WM_TIMER with wParam `id` every `periodMs` until killed. Any thread.
 void setWindowTimer(uint32_t id, uint32_t periodMs);

@@ -1,12 +1,14 @@
 #include "platform/instance_lock.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/file_system.h"
+#include "platform/lock_folder.h"
 
 namespace qeli::platform {
 
@@ -25,24 +27,53 @@ std::string lockFileName(std::string_view name) {
     return buffer;
 }
 
+// The lock file, never through a link and never anything but a plain file of ours; a file made now
+// gets the name written into it, one that exists is left as it is.
+int openLockFile(const std::string& path, std::string_view name) {
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+        ssize_t written = ::write(fd, name.data(), name.size());
+        (void)written;
+        return fd;
+    }
+    if (errno != EEXIST) return -1;
+    fd = ::open(path.c_str(), kFlags);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
-std::string InstanceLock::pathFor(std::string_view name) { return runtimeDirectory() + "/" + lockFileName(name); }
+std::string InstanceLock::pathFor(std::string_view name) {
+    std::string path;
+    usePrivateLockFolder([&](const std::string& folder) {
+        path = folder + "/" + lockFileName(name);
+        return true;
+    });
+    return path;
+}
 
 std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name) {
-    std::string path = pathFor(name);
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = -1;
+    std::string path;
+    usePrivateLockFolder([&](const std::string& folder) {
+        path = folder + "/" + lockFileName(name);
+        fd = openLockFile(path, name);
+        if (fd < 0) std::fprintf(stderr, "qeli: the instance lock %s cannot be used safely; trying elsewhere\n", path.c_str());
+        return fd >= 0;
+    });
     if (fd < 0) {
-        std::fprintf(stderr, "qeli: cannot open the instance lock %s; running without it\n", path.c_str());
+        std::fprintf(stderr, "qeli: no private folder for the instance lock; running without it\n");
         return std::unique_ptr<InstanceLock>(new InstanceLock(-1, path));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return nullptr;
-    }
-    if (::ftruncate(fd, 0) == 0) {
-        ssize_t written = ::write(fd, name.data(), name.size());
-        (void)written;
     }
     return std::unique_ptr<InstanceLock>(new InstanceLock(fd, path));
 }

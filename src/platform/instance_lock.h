@@ -1,5 +1,6 @@
-// The single-instance guard: an exclusive lock on a file in the user's runtime folder, named after the
-// engine's single-instance name. The lock goes with the process, so a crash never leaves it behind.
+// The single-instance guard: an exclusive lock on a file in a folder only this user can enter
+// (lock_folder.h), named after the engine's single-instance name. The lock goes with the process, so
+// a crash never leaves it behind.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,7 @@ class InstanceLock {
 public:
     // Null when another process holds the lock of that name.
     static std::unique_ptr<InstanceLock> acquire(std::string_view name);
-    // The file that stands for the name.
+    // The file that stands for the name (in the first private folder).
     static std::string pathFor(std::string_view name);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;

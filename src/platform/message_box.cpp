@@ -5,7 +5,6 @@
 
 #include "platform/backend.h"
 #include "platform/main_thread.h"
-#include "platform/message_box_internal.h"
 
 namespace qeli::platform {
 
@@ -14,6 +13,7 @@ namespace {
 struct BoxState {
     std::mutex mutex;
     std::vector<ShownMessageBox> shown;
+    uint64_t notKept = 0;
     std::deque<BoxAnswer> queued;
 };
 
@@ -22,14 +22,25 @@ BoxState& boxes() {
     return s;
 }
 
+std::optional<BoxAnswer> takeQueuedMessageBoxAnswer() {
+    std::lock_guard lock(boxes().mutex);
+    if (boxes().queued.empty()) return std::nullopt;
+    BoxAnswer answer = boxes().queued.front();
+    boxes().queued.pop_front();
+    return answer;
+}
+
 }  // namespace
 
 BoxAnswer showMessageBox(const MessageBoxRequest& request) {
-    auto answer = static_cast<BoxAnswer>(
-        runOnMainThread([&] { return static_cast<intptr_t>(backend().presentMessageBox(request)); }));
+    std::optional<BoxAnswer> scripted = takeQueuedMessageBoxAnswer();
+    if (scripted && !answerFits(request.buttons, *scripted)) scripted.reset();
+    auto answer = static_cast<BoxAnswer>(runOnMainThread(
+        [&] { return static_cast<intptr_t>(backend().dialogs().presentMessageBox(request, scripted)); }));
     if (!answerFits(request.buttons, answer)) answer = givingUpAnswer(request.buttons);
     std::lock_guard lock(boxes().mutex);
-    boxes().shown.push_back({request, answer});
+    if (boxes().shown.size() < kKeptMessageBoxes) boxes().shown.push_back({request, answer});
+    else ++boxes().notKept;
     return answer;
 }
 
@@ -65,22 +76,21 @@ void queueMessageBoxAnswer(BoxAnswer answer) {
     boxes().queued.push_back(answer);
 }
 
-std::optional<BoxAnswer> takeQueuedMessageBoxAnswer() {
-    std::lock_guard lock(boxes().mutex);
-    if (boxes().queued.empty()) return std::nullopt;
-    BoxAnswer answer = boxes().queued.front();
-    boxes().queued.pop_front();
-    return answer;
-}
 
 std::vector<ShownMessageBox> shownMessageBoxes() {
     std::lock_guard lock(boxes().mutex);
     return boxes().shown;
 }
 
+uint64_t messageBoxesNotKept() {
+    std::lock_guard lock(boxes().mutex);
+    return boxes().notKept;
+}
+
 void clearShownMessageBoxes() {
     std::lock_guard lock(boxes().mutex);
     boxes().shown.clear();
+    boxes().notKept = 0;
     boxes().queued.clear();
 }
 

@@ -1,8 +1,11 @@
 // The one message-box service: every box the engine shows goes through here with its exact caption,
 // text, buttons and icon. Boxes are shown by the main thread; a headless run answers them by a policy.
-// Every box is recorded so that a run's dump can list them.
+// The first boxes are recorded so that a run's dump can list them; the rest are only counted, so
+// that a script raising boxes in a loop cannot take the machine's memory.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,10 +39,14 @@ BoxAnswer showMessageBox(std::string caption, std::string text, BoxButtons butto
 BoxAnswer givingUpAnswer(BoxButtons buttons);
 bool answerFits(BoxButtons buttons, BoxAnswer answer);
 
-// Headless runs: the next box gets this answer instead of the policy's (when it offers that button).
+// Scripted input: the next box gets this answer at once instead of the player's or the headless
+// policy's (when it offers that button; otherwise the answer is used up and ignored).
 void queueMessageBoxAnswer(BoxAnswer answer);
 
+inline constexpr size_t kKeptMessageBoxes = 1000;
+// The first kKeptMessageBoxes boxes shown, in order, and how many came after them.
 std::vector<ShownMessageBox> shownMessageBoxes();
+uint64_t messageBoxesNotKept();
 void clearShownMessageBoxes();
 
 std::string_view buttonsName(BoxButtons buttons);

@@ -1,12 +1,21 @@
 // The game window on a real display (CTest runs these under xvfb-run): the window shows the frame,
-// full screen letterboxes it on the desktop and switching back restores the window, and the popup
-// menu is drawn over the picture and reports the chosen item. Skipped without a display.
+// full screen letterboxes it on the desktop and switching back restores the window, the popup menu
+// and the message boxes are drawn over the picture, and scripted input reaches them as the devices'
+// own does. Skipped without a display.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <span>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/message_box.h"
 
@@ -16,7 +25,9 @@
 #include "platform/backend.h"
 #include "platform/game_window.h"
 #include "platform/main_thread.h"
+#include "platform/scripted_input.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_events.h"
 #include "platform/window_messages.h"
 #include "support/engine_fixture.h"
 
@@ -74,6 +85,11 @@ protected:
             platform::backend().waitForMainThreadEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    }
+    // Pumps until `done` holds, for a busy machine's sake, at most `ms`.
+    bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
+        for (int waited = 0; waited < ms && !done(); waited += 50) pump(50);
+        return done();
     }
     static uint32_t at(const platform::Picture& p, int x, int y) { return p.pixels[size_t(y) * size_t(p.width) + size_t(x)]; }
 
@@ -192,22 +208,122 @@ TEST_F(SdlWindowTest, ChoosingAMenuItemRunsItsCommand) {
     pump(300);
 }
 
-// The system's boxes cannot be shown on the test display (no fonts for them): the box is drawn in
-// the game window, where Enter takes the default button.
-TEST_F(SdlWindowTest, BoxesTheSystemCannotShowAreDrawnInTheWindow) {
-    std::thread player([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+// Keys for a box are queued before it is shown, so nothing has to reach it from another thread; if
+// they were lost, the player closing the game after a few seconds would end the box with Cancel
+// (failing the test) instead of leaving it waiting for ever.
+class BoxKeys {
+public:
+    explicit BoxKeys(bool pressEnter = true) {
+        if (pressEnter) {
+            pushKey(SDL_KEYDOWN);
+            pushKey(SDL_KEYUP);
+        }
+        m_closer = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, std::chrono::seconds(5), [this] { return m_answered; })) return;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+    }
+    ~BoxKeys() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_answered = true;
+        }
+        m_done.notify_all();
+        m_closer.join();
+        SDL_FlushEvent(SDL_QUIT);
+    }
+
+private:
+    static void pushKey(Uint32 type) {
         SDL_Event key{};
-        key.type = SDL_KEYDOWN;
+        key.type = type;
         key.key.keysym.scancode = SDL_SCANCODE_RETURN;
         SDL_PushEvent(&key);
-        key.type = SDL_KEYUP;
-        SDL_PushEvent(&key);
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_answered = false;
+    std::thread m_closer;
+};
+
+platform::BoxAnswer askToQuit() {
+    return platform::showMessageBox("確認", "終了します。よろしいですか？", platform::BoxButtons::OkCancel,
+                                    platform::BoxIcon::Warning);
+}
+
+// Boxes are drawn by the engine in the game window, where Enter takes the default button.
+TEST_F(SdlWindowTest, BoxesAreDrawnInTheGameWindow) {
+    BoxKeys keys;
+    EXPECT_EQ(askToQuit(), platform::BoxAnswer::Ok) << "without the box the answer would have been Cancel";
+}
+
+// Before the game window is on the screen, a box gets a small window of its own.
+TEST_F(SdlWindowTest, BoxesWithoutTheGameWindowHaveAWindowOfTheirOwn) {
+    window->show(false);
+    pump(100);
+    BoxKeys keys;
+    EXPECT_EQ(askToQuit(), platform::BoxAnswer::Ok);
+}
+
+// Scripted input takes the path of the devices' own input: its key answers the box.
+TEST_F(SdlWindowTest, ScriptedKeysReachTheBox) {
+    platform::InputEvent enter;
+    enter.kind = platform::InputKind::Key;
+    enter.virtualKey = platform::vk::Return;
+    platform::backend().presenter().injectInput(enter);
+    BoxKeys closer(false);
+    EXPECT_EQ(askToQuit(), platform::BoxAnswer::Ok);
+    EXPECT_EQ(platform::shownMessageBoxes().size(), 1u);
+}
+
+// A scripted right click reaches the window as the mouse's own does, and a scripted click picks the
+// first item of the drawn menu it opened.
+TEST_F(SdlWindowTest, ScriptedClicksPickFromTheDrawnMenu) {
+    std::vector<platform::WindowMessage> seen;
+    platform::setWindowMessageHandler([&](const platform::WindowMessage& m) {
+        if (m.message == wm::RButtonDown)
+            platform::openPopupMenu({platform::MenuItem{7, "最初", false, false, false, {}},
+                                     platform::MenuItem{8, "次", false, false, false, {}}},
+                                    platform::pointParamX(m.lParam), platform::pointParamY(m.lParam));
+        if (m.message == wm::RButtonDown || m.message == wm::Command) seen.push_back(m);
     });
-    auto answer = platform::showMessageBox("確認", "終了します。よろしいですか？", platform::BoxButtons::OkCancel,
-                                           platform::BoxIcon::Warning);
-    player.join();
-    EXPECT_EQ(answer, platform::BoxAnswer::Ok) << "without the box the answer would have been Cancel";
+    platform::InputEvent rclick;
+    rclick.kind = platform::InputKind::RightClick;
+    rclick.x = rclick.y = 40;
+    platform::backend().presenter().injectInput(rclick);
+    ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen[0].lParam, platform::makePointParam(40, 40));
+    // Dear ImGui lays a popup out in its first frames: the click waits until the menu is on the screen.
+    ASSERT_TRUE(pumpUntil([&] { return at(platform::readGameWindowPixels(), 60, 50) != kRed; }));
+    platform::InputEvent click;
+    click.kind = platform::InputKind::Click;
+    click.x = 90;
+    click.y = 54;
+    platform::backend().presenter().injectInput(click);
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[1].message, wm::Command);
+    EXPECT_EQ(seen[1].wParam, 7u);
+    platform::setWindowMessageHandler({});
+}
+
+// SDL's dummy driver stands for a sound card: the sink pulls the mixer's samples from its own thread.
+TEST_F(SdlWindowTest, TheAudioSinkPullsFromTheDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::atomic<size_t> samples{0};
+    ASSERT_TRUE(platform::backend().audioSink().start({44'100, 2}, [&](std::span<int16_t> buffer) {
+        std::fill(buffer.begin(), buffer.end(), int16_t{0});
+        samples += buffer.size();
+    }));
+    for (int i = 0; i < 200 && samples == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::backend().audioSink().stop();
+    size_t pulled = samples;
+    EXPECT_GT(pulled, 0u);
+    EXPECT_EQ(pulled % 2, 0u) << "whole frames of two channels";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(samples, pulled) << "nothing after stop";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "support/engine_fixture.h"
@@ -57,6 +58,35 @@ TEST_F(VirtualTime, AManualResetEventStaysSet) {
     gate.reset();
     EXPECT_FALSE(gate.wait(5));
     EXPECT_EQ(elapsedMs(), 5u);
+}
+
+TEST_F(VirtualTime, OneShotTimersFireOnceAtTheirInstantInTickOrder) {
+    std::vector<std::string> order;
+    Ticker frame(TickOrder::Frame, 16, [&] { order.push_back("frame@" + std::to_string(elapsedMs())); });
+    auto input = backend().scheduler().startTimer(TickOrder::Input, 32, [&] { order.push_back("input@" + std::to_string(elapsedMs())); });
+    auto dropped = backend().scheduler().startTimer(TickOrder::Input, 40, [&] { order.push_back("dropped"); });
+    dropped.reset();
+    sleepMs(50);
+    EXPECT_EQ(order, (std::vector<std::string>{"frame@16", "input@32", "frame@32", "frame@48"}));
+}
+
+// The headless sink pulls what a device would have played, in virtual time, to the frame.
+TEST_F(VirtualTime, TheNullAudioSinkPullsAtTheRateOfVirtualTime) {
+    size_t samples = 0;
+    int pulls = 0;
+    ASSERT_TRUE(backend().audioSink().start({22'050, 2}, [&](std::span<int16_t> buffer) {
+        samples += buffer.size();
+        ++pulls;
+    }));
+    sleepMs(1000);
+    EXPECT_EQ(samples, 2u * 22'050u);
+    EXPECT_EQ(pulls, 100);
+    sleepMs(3);
+    EXPECT_EQ(samples, 2u * 22'050u) << "nothing before the next pull";
+    backend().audioSink().stop();
+    sleepMs(1000);
+    EXPECT_EQ(samples, 2u * 22'050u) << "stopped";
+    EXPECT_FALSE(backend().audioSink().start({0, 2}, [](std::span<int16_t>) {}));
 }
 
 TEST(VirtualTimeLimit, AWaitNothingCanEndStopsAtTheLimitOnce) {

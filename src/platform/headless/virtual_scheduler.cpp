@@ -6,8 +6,22 @@
 namespace qeli::platform {
 
 namespace {
+
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
-}
+// Virtual time starts here rather than at 0, because scripts treat a clock value of 0 as "not started".
+constexpr uint32_t kVirtualEpochMs = 10'000;
+
+class VirtualTimerHandle final : public TickerHandle {
+public:
+    VirtualTimerHandle(VirtualScheduler& scheduler, int id) : m_scheduler(scheduler), m_id(id) {}
+    ~VirtualTimerHandle() override { m_scheduler.removeTimer(m_id); }
+
+private:
+    VirtualScheduler& m_scheduler;
+    int m_id;
+};
+
+}  // namespace
 
 VirtualScheduler::VirtualScheduler(HeadlessOptions options)
     : m_limit(options.timeLimitMs), m_onTimeLimit(std::move(options.onTimeLimit)) {}
@@ -17,11 +31,34 @@ uint64_t VirtualScheduler::now() const {
     return m_now;
 }
 
-int VirtualScheduler::addTimer(TickOrder order, uint32_t periodMs, std::function<void()> tick) {
-    std::lock_guard lock(m_mutex);
+uint32_t VirtualScheduler::nowMs() { return kVirtualEpochMs + static_cast<uint32_t>(now()); }
+
+void VirtualScheduler::sleepMs(uint32_t ms) {
+    std::mutex mutex;
+    std::unique_lock lock(mutex);
+    waitUntil(lock, [] { return false; }, ms);
+}
+
+bool VirtualScheduler::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable&,
+                                 const std::function<bool()>& ready, std::optional<uint32_t> timeoutMs) {
+    return waitUntil(lock, ready, timeoutMs);
+}
+
+std::unique_ptr<TickerHandle> VirtualScheduler::startTicker(TickOrder order, uint32_t periodMs,
+                                                            std::function<void()> tick) {
     uint32_t period = std::max<uint32_t>(periodMs, 1);
+    return std::make_unique<VirtualTimerHandle>(*this, addTimer(order, period, now() + period, std::move(tick)));
+}
+
+std::unique_ptr<TickerHandle> VirtualScheduler::startTimer(TickOrder order, uint64_t atElapsedMs,
+                                                           std::function<void()> fire) {
+    return std::make_unique<VirtualTimerHandle>(*this, addTimer(order, 0, atElapsedMs, std::move(fire)));
+}
+
+int VirtualScheduler::addTimer(TickOrder order, uint32_t period, uint64_t due, std::function<void()> tick) {
+    std::lock_guard lock(m_mutex);
     int id = m_nextId++;
-    m_timers.push_back(std::make_shared<Timer>(Timer{id, order, period, m_now + period, std::move(tick)}));
+    m_timers.push_back(std::make_shared<Timer>(Timer{id, order, period, std::max(due, m_now), std::move(tick)}));
     return id;
 }
 
@@ -56,7 +93,8 @@ void VirtualScheduler::advanceTo(uint64_t target) {
                 return;
             }
             m_now = std::max(m_now, timer->due);
-            timer->due += timer->period;
+            if (timer->period == 0) std::erase(m_timers, timer);
+            else timer->due += timer->period;
         }
         timer->tick();
     }

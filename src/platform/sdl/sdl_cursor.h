@@ -1,5 +1,7 @@
 // SDL colour cursors and their animation on the main thread: the backend asks how long it may wait
 // for events before the next frame is due.
+//   [X] colour cursors with a hot spot, animated by their steps' durations
+//   [ ] pixels that invert the screen (the cursor file's reader draws them black)
 #pragma once
 
 #include <SDL.h>

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/input_messages.h"
 #include "platform/virtual_keys.h"
 
 namespace qeli::platform {
@@ -68,28 +69,16 @@ std::array<int, SDL_NUM_SCANCODES> buildKeyTable() {
 }
 
 uintptr_t mouseKeyState(uint32_t buttons) {
-    uintptr_t state = 0;
-    if (buttons & SDL_BUTTON_LMASK) state |= MK_LBUTTON;
-    if (buttons & SDL_BUTTON_RMASK) state |= MK_RBUTTON;
-    if (buttons & SDL_BUTTON_MMASK) state |= MK_MBUTTON;
     SDL_Keymod mods = SDL_GetModState();
-    if (mods & KMOD_SHIFT) state |= MK_SHIFT;
-    if (mods & KMOD_CTRL) state |= MK_CONTROL;
-    return state;
+    return mouseKeyBits(buttons & SDL_BUTTON_LMASK, buttons & SDL_BUTTON_RMASK, buttons & SDL_BUTTON_MMASK,
+                        mods & KMOD_SHIFT, mods & KMOD_CTRL);
 }
 
 std::optional<WindowMessage> translateKey(const SDL_KeyboardEvent& key) {
     int code = virtualKeyFromScancode(key.keysym.scancode);
     if (code == 0) return std::nullopt;
-    bool down = key.type == SDL_KEYDOWN;
-    // Alt combinations and F10 arrive as system keys, as the original's window saw them.
-    bool system = (key.keysym.mod & KMOD_ALT) || code == vk::Menu || code == vk::F1 + 9;
-    uint32_t message = down ? (system ? wm::SysKeyDown : wm::KeyDown) : (system ? wm::SysKeyUp : wm::KeyUp);
-    // lParam: repeat count 1, scan code, bit 30 = key was already down, bit 31 = being released.
-    uint32_t lParam = 1u | (static_cast<uint32_t>(key.keysym.scancode & 0xFF) << 16);
-    if (key.repeat || !down) lParam |= 1u << 30;
-    if (!down) lParam |= 1u << 31;
-    return WindowMessage{message, static_cast<uintptr_t>(code), static_cast<intptr_t>(lParam)};
+    return keyMessage(code, key.type == SDL_KEYDOWN, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0,
+                      key.keysym.scancode);
 }
 
 std::optional<WindowMessage> translateButton(const SDL_MouseButtonEvent& button) {
@@ -111,6 +100,14 @@ int virtualKeyFromScancode(SDL_Scancode scancode) {
     static const auto table = buildKeyTable();
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
     return table[scancode];
+}
+
+// The first key in scan-code order that gives the code: the main keyboard's before the keypad's.
+SDL_Scancode scancodeFromVirtualKey(int virtualKey) {
+    if (virtualKey <= 0) return SDL_SCANCODE_UNKNOWN;
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+        if (virtualKeyFromScancode(static_cast<SDL_Scancode>(scancode)) == virtualKey) return static_cast<SDL_Scancode>(scancode);
+    return SDL_SCANCODE_UNKNOWN;
 }
 
 std::optional<WindowMessage> translateSdlEvent(const SDL_Event& event) {

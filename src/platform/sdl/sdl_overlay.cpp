@@ -59,16 +59,33 @@ uint32_t drawItems(const Menu& menu) {
 
 }  // namespace
 
+// Each window has its own Dear ImGui context (a box may get a window of its own beside the game
+// window's); every entry point makes its own context the current one.
+class SdlOverlay::ContextScope {
+public:
+    explicit ContextScope(ImGuiContext* context) : m_previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(context); }
+    ~ContextScope() { ImGui::SetCurrentContext(m_previous); }
+
+private:
+    ImGuiContext* m_previous;
+};
+
 SdlOverlay::~SdlOverlay() {
-    if (!m_started) return;
-    ImGui_ImplSDLRenderer_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
+    if (!m_context) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(m_context);
+    if (m_started) {
+        ImGui_ImplSDLRenderer_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    ImGui::DestroyContext(m_context);
+    ImGui::SetCurrentContext(previous == m_context ? nullptr : previous);
 }
 
 bool SdlOverlay::start(SDL_Window* window, SDL_Renderer* renderer) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    m_context = ImGui::CreateContext();
+    ContextScope scope(m_context);
     ImGuiIO& io = ImGui::GetIO();
     // The player's menu choices are not worth a file in the game folder.
     io.IniFilename = nullptr;
@@ -82,6 +99,10 @@ bool SdlOverlay::start(SDL_Window* window, SDL_Renderer* renderer) {
 
 bool SdlOverlay::handleEvent(const SDL_Event& event) {
     if (!m_started) return false;
+    // The press that opens the menu belongs to the game: Dear ImGui must not see it as a click that
+    // closes the menu in the frame it opens.
+    if (!active() && event.type == SDL_MOUSEBUTTONDOWN) return false;
+    ContextScope scope(m_context);
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (!active()) return false;
     switch (event.type) {
@@ -137,6 +158,7 @@ std::optional<BoxAnswer> SdlOverlay::takeBoxAnswer() {
 
 void SdlOverlay::draw() {
     if (!m_started || !active()) return;
+    ContextScope scope(m_context);
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();

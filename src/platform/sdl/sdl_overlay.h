@@ -1,5 +1,8 @@
-// What the engine draws over the game picture with Dear ImGui: the popup menu and its own message
-// boxes (used when the system's boxes cannot be shown), with a Japanese face. Main thread only.
+// What the engine draws over a window's picture with Dear ImGui, with a Japanese face: the popup
+// menu and every message box. Each overlay has a Dear ImGui context of its own. Main thread only.
+//   [X] the popup menu with check marks, greyed items and sub-menus; boxes with their buttons
+//   [X] Enter takes a box's first button, Escape gives up or closes the menu
+//   [ ] box icons; keyboard navigation inside the menu
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +11,8 @@
 
 #include "platform/menu.h"
 #include "platform/message_box.h"
+
+struct ImGuiContext;
 
 namespace qeli::platform {
 
@@ -34,12 +39,14 @@ public:
     std::optional<BoxAnswer> takeBoxAnswer();
 
 private:
+    class ContextScope;
     enum class MenuState { Closed, Opening, Open };
     void handleKey(SDL_Scancode key);
     void drawMenu();
     void drawBox();
     void closeMenu(uint32_t chosenId);
 
+    ImGuiContext* m_context = nullptr;
     bool m_started = false;
     MenuState m_menuState = MenuState::Closed;
     Menu m_menu;

@@ -175,26 +175,16 @@ Picture SdlWindow::readPixels() {
     return picture;
 }
 
-BoxAnswer SdlWindow::runMessageBox(const MessageBoxRequest& request) {
-    m_overlay->showBox(request);
-    for (;;) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 16)) {
-            do {
-                // A player who closes the game meanwhile gives up on the box.
-                if (event.type == SDL_QUIT) {
-                    SDL_PushEvent(&event);
-                    return givingUpAnswer(request.buttons);
-                }
-                // The game's own input waits until the box is answered, as under a modal box.
-                if (event.type != m_wakeEvent) handleEvent(event);
-            } while (SDL_PollEvent(&event));
-        }
-        uploadPendingFrame();
-        render();
-        SDL_RenderPresent(m_renderer);
-        if (auto answer = m_overlay->takeBoxAnswer()) return *answer;
-    }
+void SdlWindow::renderNow() {
+    uploadPendingFrame();
+    m_needsRender = false;
+    render();
+    SDL_RenderPresent(m_renderer);
+}
+
+std::pair<int, int> SdlWindow::clientPointOf(int x, int y) const {
+    std::lock_guard lock(m_frameMutex);
+    return gameToClientPoint(x, y, m_frame.width, m_frame.height, m_where);
 }
 
 }  // namespace qeli::platform

@@ -1,12 +1,17 @@
-// The game window over SDL: an SDL window with an SDL_Renderer, a streaming texture that holds the
-// last frame, presented with linear scaling into the picture rectangle (black around it), and Dear
-// ImGui drawn over the picture for the popup menu and the engine's own message boxes. Everything but
-// `presentFrame` runs on the main thread.
+// A window over SDL: an SDL window with an SDL_Renderer, a streaming texture that holds the last
+// frame, presented with linear scaling into the picture rectangle (black around it), and Dear ImGui
+// drawn over the picture for the popup menu and the engine's message boxes. The game window is one;
+// a box shown before the game window exists gets a small one of its own. Everything but
+// `presentFrame`, `lastFrame` and `clientPointOf` runs on the main thread.
+//   [X] place, show, full screen on the desktop's mode, frames scaled into the picture rectangle
+//   [X] the overlay (menu, boxes) drawn over the picture; read-back of what the window shows
+//   [ ] window regions (auto-region mode); vertical-blank waits beyond SDL_Renderer's own
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
+#include <utility>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -29,6 +34,11 @@ public:
     ClientSize clientSize() const;
     void setTitle(const std::string& title);
     bool shown() const { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN; }
+    uint32_t id() const { return SDL_GetWindowID(m_window); }
+    // A point of the game screen in client pixels, through the picture rectangle (unchanged while
+    // no frame has been presented).
+    std::pair<int, int> clientPointOf(int x, int y) const;
+    void warpPointer(int x, int y) { SDL_WarpMouseInWindow(m_window, x, y); }
 
     // Any thread.
     void presentFrame(FrameView frame, PictureRect where);
@@ -43,8 +53,11 @@ public:
     Picture readPixels();
 
     void openPopupMenu(Menu menu, int clientX, int clientY) { m_overlay->openMenu(std::move(menu), clientX, clientY); }
-    // Runs the box inside the window until the player answers; events for the game wait meanwhile.
-    BoxAnswer runMessageBox(const MessageBoxRequest& request);
+    // The box is drawn over the picture until the player answers it.
+    void showBox(const MessageBoxRequest& request) { m_overlay->showBox(request); }
+    std::optional<BoxAnswer> takeBoxAnswer() { return m_overlay->takeBoxAnswer(); }
+    // Draws now, whatever changed.
+    void renderNow();
 
 private:
     SdlWindow() = default;

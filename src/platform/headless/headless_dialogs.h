@@ -1,0 +1,30 @@
+// The headless dialogs: no box is shown. Each gets the scripted answer, else the answer that gives
+// up, and is logged on standard error, escaped for the terminal; a box repeated exactly is logged once
+// and then counted ("(N more of the same)"), so a script that raises boxes in a loop cannot flood it.
+//   [X] message boxes answered by policy and logged
+//   [ ] no other dialogs (save-file, window size, volume) yet
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/dialogs.h"
+
+namespace qeli::platform {
+
+class HeadlessDialogs final : public Dialogs {
+public:
+    explicit HeadlessDialogs(std::FILE* log = stderr) : m_log(log) {}
+    ~HeadlessDialogs() override { flushRepeats(); }
+    BoxAnswer presentMessageBox(const MessageBoxRequest& request, std::optional<BoxAnswer> scripted) override;
+
+private:
+    void flushRepeats();
+
+    std::FILE* m_log;
+    std::string m_lastLine;
+    uint64_t m_repeats = 0;
+};
+
+}  // namespace qeli::platform
