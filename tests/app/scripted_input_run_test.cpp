@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "graphics/graphic_decoding.h"
 #include "graphics/surface.h"
 #include "platform/file_system.h"
 #include "support/engine_fixture.h"
@@ -20,7 +21,7 @@ graphics::Surface picture(const std::string& path) {
     graphics::Surface surface;
     auto bytes = platform::readWholeFile(path);
     EXPECT_TRUE(bytes) << path;
-    EXPECT_TRUE(bytes && surface.loadFromMemory(*bytes)) << path;
+    EXPECT_TRUE(bytes && graphics::loadFromMemory(surface, *bytes)) << path;
     return surface;
 }
 
