@@ -1,0 +1,41 @@
+// Fuzzes running a script: the input is loaded as a compiled script or compiled as source text, and
+// run with every command handler of the engine on a headless engine of its own for a bounded number
+// of steps, so that hostile parameters reach the handlers, the waits and the run control.
+#include <cstdint>
+#include <fstream>
+#include <memory>
+
+#include "app/application.h"
+#include "fuzz_support.h"
+#include "script/interpreter.h"
+#include "script/script_loader.h"
+
+using namespace qeli;
+
+namespace {
+
+// Enough for a script to reach most of its commands; a loop that never waits stops here.
+constexpr int kMaxSteps = 2000;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::beginInput();
+    fuzzing::enterScratchFolderOnce("qeli-fuzz-script-run");
+    std::ofstream("fuzz.qls", std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                      static_cast<std::streamsize>(size));
+    // A fresh engine for every input: nothing one script sets reaches the next.
+    auto engine = std::make_unique<app::Application>();
+    engine->renderer.setFrameSize(640, 480);
+    engine->renderer.newLayerSet();
+    script::ScriptContext& context = engine->context;
+    // A script that loops without waiting is ended after one check, as a headless run ends it.
+    context.run.runawayChecks = 1;
+    script::loadScript(context, "fuzz.qls");
+    for (int i = 0; i < kMaxSteps && context.top() && !context.run.interrupted(); ++i) {
+        script::step(context);
+        if (script::ScriptRecord* current = context.top(); current && current->atEnd()) context.pop(current);
+    }
+    context.popAll();
+    return 0;
+}
