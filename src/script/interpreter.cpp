@@ -78,6 +78,13 @@ int resolveRow(const CommandTable& table, ScriptRecord& record, Token& token) {
     return row;
 }
 
+// A command without an implementation does nothing; it is counted, so that a run can say which
+// commands its scripts reached that the engine does not have yet.
+std::optional<CommandResult> countUnhandled(ScriptContext& context, int row) {
+    ++context.unhandledCommands[static_cast<size_t>(row)];
+    return std::nullopt;
+}
+
 void reportParameterOverflow(int32_t count) {
     char text[64];
     std::snprintf(text, sizeof text, "ParameterCount \n\n [%d]", count);
@@ -125,7 +132,7 @@ void executeCommand(ScriptContext& context, ScriptRecord& record, const Tables& 
     if (row == CommandTable::kEndRow || (row == kAssignRow && count == 0)) return;
 
     std::optional<CommandResult> result =
-        command.handler ? command.handler(context, bound, area.params) : std::optional<CommandResult>();
+        command.handler ? callHandler(command, context, bound, area.params) : countUnhandled(context, row);
     if (row <= kLastTextOutputRow) {
         if (textStillRunning(record, bound, area.params)) record.nextPosition = p;
         else record.textProgress.fill(0);

@@ -34,9 +34,8 @@ Param text(const char* value) {
 class GraphicCommandsTest : public testing::EngineTest {
 protected:
     GraphicCommandsTest() {
-        registerGraphicCommands(table);
-        registerGraphicMotionCommands(table);
-        registerSpriteCommands(table);
+        for (auto rows : {graphicCommandRows(), graphicMotionCommandRows(), spriteCommandRows()})
+            EXPECT_TRUE(table.bind(rows).empty());
         context->services.renderer = &renderer;
         renderer.attach({});
         renderer.start();
@@ -44,7 +43,7 @@ protected:
     ~GraphicCommandsTest() override { renderer.stop(); }
 
     std::optional<CommandResult> run(const char* name, std::vector<Param> params) {
-        return table.row(table.find(name)).handler(*context, static_cast<int32_t>(params.size()), params.data());
+        return callHandler(table.row(table.find(name)), *context, static_cast<int32_t>(params.size()), params.data());
     }
     Layer& pictureLayer(int32_t number, int32_t width = 10, int32_t height = 10) {
         Layer& layer = set.create(number);
