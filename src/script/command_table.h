@@ -49,20 +49,14 @@ struct CommandBinding {
     ParameterForms forms;
 };
 
+// A row without a handler (a command with no implementation) accepts no count, so the forms alone
+// decide whether the handler is called.
 struct CommandRow {
     const char* name;
-    CommandHandler handler;  // null: the command has no implementation and does nothing
+    CommandHandler handler;
     int32_t flag;
     ParameterForms forms{};
 };
-
-// Calls the row's handler when the count fits its forms; otherwise gives what the forms give back
-// for a refused count. The row must have a handler.
-inline std::optional<CommandResult> callHandler(const CommandRow& row, ScriptContext& context, int32_t count,
-                                                const Param* params) {
-    if (!row.forms.accepts(count)) return row.forms.refusal();
-    return row.handler(context, count, params);
-}
 
 // Rows 0 to 332 in the fixed order; row 333 has an empty name and ends every search.
 class CommandTable {

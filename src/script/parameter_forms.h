@@ -40,7 +40,8 @@ public:
     // Counts past this are only accepted as part of an open "N+" form.
     static constexpr int kLargestExactCount = 63;
 
-    constexpr ParameterForms() : m_counts(~uint64_t{0}), m_andMore(true) {}
+    // No count at all: the forms of a command that has no handler.
+    constexpr ParameterForms() = default;
     consteval ParameterForms(const char* counts, Refusal refusal = {}) : m_refusal(refusal) { parse(counts); }
 
     constexpr bool accepts(int32_t count) const {

@@ -80,9 +80,10 @@ std::optional<CommandResult> FlagReset(ScriptContext& context, int32_t, const Pa
     return std::nullopt;
 }
 
-// Random with more than two parameters gives a result without a value.
+// `=` accepts no empty parameter list: the interpreter passes an empty `=` over, keeping the pending
+// target pending. Random with more than two parameters gives a result without a value.
 constexpr CommandBinding kRows[] = {
-    {"=", Assign, "*"},
+    {"=", Assign, "1+"},
     {"Random", Random, {"0-2", kEmptyResult}},
     {"sin", sin, "1"},
     {"cos", cos, "1"},

@@ -43,7 +43,9 @@ protected:
     ~GraphicCommandsTest() override { renderer.stop(); }
 
     std::optional<CommandResult> run(const char* name, std::vector<Param> params) {
-        return callHandler(table.row(table.find(name)), *context, static_cast<int32_t>(params.size()), params.data());
+        const script::CommandRow& row = table.row(table.find(name));
+        const auto count = static_cast<int32_t>(params.size());
+        return row.forms.accepts(count) ? row.handler(*context, count, params.data()) : row.forms.refusal();
     }
     Layer& pictureLayer(int32_t number, int32_t width = 10, int32_t height = 10) {
         Layer& layer = set.create(number);

@@ -18,6 +18,8 @@ TEST(CommandTable, BindRefusesNamesThatAreNoCommandAndSecondBindings) {
     const CommandRow& wait = table.row(table.find("Wait"));
     EXPECT_EQ(wait.handler, First);
     EXPECT_EQ(wait.forms, ParameterForms("1"));
+    // A command that nothing bound accepts no count: the interpreter calls nothing for it.
+    EXPECT_FALSE(table.row(table.find("KeyWait")).forms.accepts(0));
     EXPECT_EQ(table.row(CommandTable::kEndRow).handler, nullptr);
 }
 
