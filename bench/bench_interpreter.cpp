@@ -40,7 +40,8 @@ struct Engine {
             platform::installBackend(platform::makeHeadlessBackend({}));
             platform::setMainThread();
         }
-        table.setHandler("Wait", Probe);
+        static constexpr script::CommandBinding kProbe[] = {{"Wait", Probe, "1+"}};
+        table.bind(kProbe);
         testing::QlsWriter w;
         for (int i = 0; i < kCommands; ++i) w.call("Wait", {w.intConstant(i), w.intConstant(2), w.intConstant(3)});
         auto script = script::parseCompiledScript(w.build());

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/engine_commands.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 #include "script/compiler.h"
@@ -63,8 +64,39 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
     return bytes;
 }
 
+// A warning on its line for every command of the compiled text that the engine has no
+// implementation for: a run passes over it (and its --dump counts it under "unhandled").
+void warnAboutUnimplementedCommands(const script::CompiledScript& compiled, std::span<const uint8_t> text,
+                                    script::CompilerReporter& reporter) {
+    const script::CommandTable& table = app::engineCommandTable();
+    const script::SourceText source(text);
+    script::ScriptRecord record;
+    record.setTables(compiled);
+    const int32_t length = record.codeLength();
+    for (int32_t p = 0; p < length;) {
+        const script::Token* token = record.token(record.code[static_cast<size_t>(p)]);
+        if (!token || token->kind() != script::TokenType::Command) {
+            ++p;
+            continue;
+        }
+        const char* name = record.text(token->nameOffset);
+        const int row = table.find(name);
+        const bool unimplemented = row != script::CommandTable::kEndRow && !table.row(row).handler;
+        if (unimplemented && static_cast<size_t>(p) < compiled.sourceOffsets.size()) {
+            const int32_t line = source.lineOf(compiled.sourceOffsets[static_cast<size_t>(p)]);
+            reporter.report({std::string(name) + " is not implemented yet: the engine passes over it",
+                             platform::BoxButtons::Ok, line, false});
+        }
+        const int32_t count = p + 1 < length ? std::max(record.code[static_cast<size_t>(p) + 1], 0) : 0;
+        p = static_cast<int32_t>(std::min<int64_t>(int64_t{p} + 2 + count, length));
+    }
+}
+
+enum class Warnings { Compiler, AndUnimplementedCommands };
+
 // Source text through the pre-conversion and the compiler, with every message printed to `out`.
-std::optional<script::CompiledScript> compileFile(const std::string& path, bool& rejected, FILE* out = stderr) {
+std::optional<script::CompiledScript> compileFile(const std::string& path, bool& rejected, FILE* out = stderr,
+                                                  Warnings warnings = Warnings::Compiler) {
     rejected = true;
     auto bytes = readFile(path);
     if (!bytes) return std::nullopt;
@@ -80,6 +112,8 @@ std::optional<script::CompiledScript> compileFile(const std::string& path, bool&
     reporter.setSource(*text, true);
     auto compiled = script::compileScriptSource(*text, reporter);
     rejected = !compiled || reporter.rejected();
+    if (compiled && warnings == Warnings::AndUnimplementedCommands)
+        warnAboutUnimplementedCommands(*compiled, *text, reporter);
     return compiled;
 }
 
@@ -127,7 +161,7 @@ int check(const std::vector<std::string>& files) {
     int status = 0;
     for (const std::string& file : files) {
         bool rejected = false;
-        compileFile(file, rejected, stdout);
+        compileFile(file, rejected, stdout, Warnings::AndUnimplementedCommands);
         if (rejected) status = 1;
     }
     return status;

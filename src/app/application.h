@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/display_state.h"
+#include "app/engine_commands.h"
 #include "app/game_host.h"
 #include "app/main_window.h"
 #include "app/screenshots.h"
@@ -42,9 +43,6 @@ struct Application {
     std::unique_ptr<platform::InstanceLock> instanceLock;
     std::unique_ptr<Screenshots> screenshots;
 };
-
-// The table with every command handler the engine has.
-const script::CommandTable& engineCommandTable();
 
 // Start-up, the main thread's loop and shutdown, in that order; returns the exit code. Needs the
 // platform backend installed and the current directory set to the game folder.

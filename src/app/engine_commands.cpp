@@ -1,23 +1,30 @@
-// The engine's command table: every subsystem gives the handlers of the commands it owns.
-#include "app/application.h"
+// The engine's command table: every subsystem exports the rows of the commands it owns, and they are
+// bound here, once, into the table the interpreter reads.
+#include "app/engine_commands.h"
+
+#include <cassert>
+
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
-#include "script/command_table.h"
 #include "script/script_commands.h"
 
 namespace qeli::app {
 
+std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
+    return {systemCommandRows(),          script::valueCommandRows(),     script::controlFlowCommandRows(),
+            script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
+            graphics::spriteCommandRows(),  graphics::drawStateCommandRows()};
+}
+
 const script::CommandTable& engineCommandTable() {
     static const script::CommandTable table = [] {
         script::CommandTable t;
-        registerSystemCommands(t);
-        script::registerValueCommands(t);
-        script::registerControlFlowCommands(t);
-        script::registerTimedWaitCommands(t);
-        graphics::registerGraphicCommands(t);
-        graphics::registerGraphicMotionCommands(t);
-        graphics::registerSpriteCommands(t);
-        graphics::registerDrawStateCommands(t);
+        for (auto rows : engineCommandRows()) {
+            // A row naming no command, or a command bound twice, is a fault of the rows that the
+            // engine's command test finds.
+            [[maybe_unused]] auto refused = t.bind(rows);
+            assert(refused.empty());
+        }
         return t;
     }();
     return table;

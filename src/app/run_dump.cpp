@@ -63,6 +63,18 @@ std::string boxList() {
     return out + (out.size() > 1 ? "\n  ]" : "]");
 }
 
+// The commands without an implementation that the scripts reached, by name, with how often.
+std::string unhandledCommands(const script::ScriptContext& context) {
+    std::string out = "{";
+    for (size_t row = 0; row < context.unhandledCommands.size(); ++row) {
+        if (context.unhandledCommands[row] == 0) continue;
+        if (out.size() > 1) out += ", ";
+        out += jsonString(context.commands.row(static_cast<int>(row)).name) + ": " +
+               std::to_string(context.unhandledCommands[row]);
+    }
+    return out + "}";
+}
+
 }  // namespace
 
 std::string runDumpJson(Application& app) {
@@ -78,7 +90,8 @@ std::string runDumpJson(Application& app) {
     out += "  \"globalStrings\": " + stringTable(app.system.globalStrings) + ",\n";
     out += "  \"protagonist\": " + jsonString(platform::cp932ToUtf8(app.system.protagonist.value_or(""))) + ",\n";
     out += "  \"boxes\": " + boxList() + ",\n";
-    out += "  \"boxesNotKept\": " + std::to_string(platform::messageBoxesNotKept()) + "\n";
+    out += "  \"boxesNotKept\": " + std::to_string(platform::messageBoxesNotKept()) + ",\n";
+    out += "  \"unhandled\": " + unhandledCommands(app.context) + "\n";
     return out + "}\n";
 }
 

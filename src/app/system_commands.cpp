@@ -15,7 +15,6 @@ std::optional<script::CommandResult> Confirmation(script::ScriptContext& context
     std::string caption = "確認";
     const script::Param* text = &params[0];
     int32_t type = 0;
-    if (count == 0) return script::CommandResult::integer(0);
     if (count >= 2) {
         caption = platform::cp932ToUtf8(params[0].str());
         text = &params[1];
@@ -44,8 +43,7 @@ std::optional<script::CommandResult> AlreadyDataWrite(script::ScriptContext& con
     return script::CommandResult::integer(window && window->writeAlreadyData() ? 1 : 0);
 }
 
-std::optional<script::CommandResult> NumberToString(script::ScriptContext&, int32_t count, const script::Param* params) {
-    if (count < 1) return std::nullopt;
+std::optional<script::CommandResult> NumberToString(script::ScriptContext&, int32_t, const script::Param* params) {
     return script::CommandResult::string(std::to_string(params[0].value));
 }
 
@@ -63,16 +61,18 @@ std::optional<script::CommandResult> DebugModeCheck(script::ScriptContext&, int3
     return script::CommandResult::integer(0);
 }
 
+constexpr script::CommandBinding kRows[] = {
+    {"NumberToString", NumberToString, "1+"},
+    {"PlayTime", PlayTime, "*"},
+    {"PlayTimeReset", PlayTimeReset, "*"},
+    {"DebugModeCheck", DebugModeCheck, "*"},
+    {"Confirmation", Confirmation, {"1+", script::integerResult(0)}},
+    {"SystemDataWrite", SystemDataWrite, "*"},
+    {"AlreadyDataWrite", AlreadyDataWrite, "*"},
+};
+
 }  // namespace
 
-void registerSystemCommands(script::CommandTable& table) {
-    table.setHandler("NumberToString", NumberToString);
-    table.setHandler("PlayTime", PlayTime);
-    table.setHandler("PlayTimeReset", PlayTimeReset);
-    table.setHandler("DebugModeCheck", DebugModeCheck);
-    table.setHandler("Confirmation", Confirmation);
-    table.setHandler("SystemDataWrite", SystemDataWrite);
-    table.setHandler("AlreadyDataWrite", AlreadyDataWrite);
-}
+std::span<const script::CommandBinding> systemCommandRows() { return kRows; }
 
 }  // namespace qeli::app

@@ -1,12 +1,12 @@
-// The system commands of the application shell.
+// The rows of the system commands of the application shell, which the engine's table binds.
 #pragma once
 
-namespace qeli::script {
-class CommandTable;
-}
+#include <span>
+
+#include "script/command_table.h"
 
 namespace qeli::app {
 
-void registerSystemCommands(script::CommandTable& table);
+std::span<const script::CommandBinding> systemCommandRows();
 
 }  // namespace qeli::app

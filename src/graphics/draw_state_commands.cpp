@@ -22,11 +22,13 @@ std::optional<CommandResult> DrawStart(ScriptContext& c, int32_t, const Param*) 
     return std::nullopt;
 }
 
+constexpr script::CommandBinding kRows[] = {
+    {"DrawStop", DrawStop, "*"},
+    {"DrawStart", DrawStart, "*"},
+};
+
 }  // namespace
 
-void registerDrawStateCommands(script::CommandTable& t) {
-    t.setHandler("DrawStop", DrawStop);
-    t.setHandler("DrawStart", DrawStart);
-}
+std::span<const script::CommandBinding> drawStateCommandRows() { return kRows; }
 
 }  // namespace qeli::graphics

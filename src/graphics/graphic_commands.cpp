@@ -24,46 +24,45 @@ struct LoadForm {
 };
 
 // (layer, name), (layer, name, alpha), (layer, name, x, y), (layer, name, alpha, x, y).
-std::optional<LoadForm> loadForm(int32_t count, const Param* p) {
+LoadForm loadForm(int32_t count, const Param* p) {
     switch (count) {
     case 2: return LoadForm{p[0].value, p[1].str(), std::nullopt, std::nullopt};
     case 3: return LoadForm{p[0].value, p[1].str(), std::string(p[2].str()), std::nullopt};
     case 4: return LoadForm{p[0].value, p[1].str(), std::nullopt, std::pair{p[2].value, p[3].value}};
-    case 5: return LoadForm{p[0].value, p[1].str(), std::string(p[2].str()), std::pair{p[3].value, p[4].value}};
-    default: return std::nullopt;
+    default: return LoadForm{p[0].value, p[1].str(), std::string(p[2].str()), std::pair{p[3].value, p[4].value}};
     }
 }
 
 void loadIntoLayer(ScriptContext& context, int32_t count, const Param* params, bool show, Blend blend, Defer defer) {
-    auto form = loadForm(count, params);
+    const LoadForm form = loadForm(count, params);
     LayerSet* layers = layersOf(context);
-    if (!form || !layers) return;
-    const std::string alphaName = form->alphaName.value_or("");
+    if (!layers) return;
+    const std::string alphaName = form.alphaName.value_or("");
     const bool deferred = layers->drawingSuspended &&
                           (defer == Defer::Always || (defer == Defer::TwoParameterForm && count == 2));
-    Surface loaded = deferred ? Surface() : loadGraphicFiles(layers->graphicLoader(), form->name, alphaName);
+    Surface loaded = deferred ? Surface() : loadGraphicFiles(layers->graphicLoader(), form.name, alphaName);
     {
         LayerLock lock(layers->lock());
         LayerSet& set = *layers;
-        Layer* layer = set.find(form->layer);
+        Layer* layer = set.find(form.layer);
         if (layer) {
             layer->addColour = layer->subtractColour = 0;
             layer->sepia = layer->monochrome = layer->negative = false;
         } else {
-            layer = &set.create(form->layer);
+            layer = &set.create(form.layer);
         }
-        if (deferred) layer->setNames(form->name, alphaName);
-        else layer->setGraphic(form->name, alphaName, std::move(loaded));
+        if (deferred) layer->setNames(form.name, alphaName);
+        else layer->setGraphic(form.name, alphaName, std::move(loaded));
         layer->zoomedFor = {};
         layer->rotatedFor = {};
         Surface& g = layer->graphic;
-        if (form->alphaName && form->alphaName->empty() && g.hasPixels()) g.setKind(SurfaceKind::ColourKey);
+        if (form.alphaName && form.alphaName->empty() && g.hasPixels()) g.setKind(SurfaceKind::ColourKey);
         if (g.kind() == SurfaceKind::Alpha && blend == Blend::Additive) g.setKind(SurfaceKind::Additive);
         if (g.kind() == SurfaceKind::Alpha && blend == Blend::Subtractive) g.setKind(SurfaceKind::Subtractive);
         const auto& plainSprites = context.settings.spriteWithoutGraphicAttribute;
-        if (std::find(plainSprites.begin(), plainSprites.end(), form->layer) != plainSprites.end())
+        if (std::find(plainSprites.begin(), plainSprites.end(), form.layer) != plainSprites.end())
             layer->spritesIgnoreTransmittance = true;
-        if (form->position) layer->moveTo(form->position->first, form->position->second);
+        if (form.position) layer->moveTo(form.position->first, form.position->second);
         layer->setVisible(show);
     }
     drawNowUnlessSkipping(context);
@@ -106,25 +105,24 @@ std::optional<CommandResult> GraphicDelete(ScriptContext& c, int32_t n, const Pa
     return std::nullopt;
 }
 
-void showLayer(ScriptContext& c, int32_t n, const Param* p, bool show) {
-    if (n < 1) return;
+void showLayer(ScriptContext& c, const Param* p, bool show) {
     Layer* layer = findLayer(c, p[0].value);
     if (!layer) return;
     layer->setVisible(show);
     drawNowUnlessSkipping(c);
 }
 
-std::optional<CommandResult> GraphicShow(ScriptContext& c, int32_t n, const Param* p) {
-    showLayer(c, n, p, true);
+std::optional<CommandResult> GraphicShow(ScriptContext& c, int32_t, const Param* p) {
+    showLayer(c, p, true);
     return std::nullopt;
 }
-std::optional<CommandResult> GraphicHide(ScriptContext& c, int32_t n, const Param* p) {
-    showLayer(c, n, p, false);
+std::optional<CommandResult> GraphicHide(ScriptContext& c, int32_t, const Param* p) {
+    showLayer(c, p, false);
     return std::nullopt;
 }
 
 std::optional<CommandResult> GraphicVisible(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 1 ? findLayer(c, p[0].value) : nullptr;
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return CommandResult::integer(-1);
     if (n >= 2) {
         layer->setVisible(p[1].value != 0);
@@ -140,15 +138,15 @@ std::optional<CommandResult> GraphicRefresh(ScriptContext& c, int32_t, const Par
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicSwap(ScriptContext& c, int32_t n, const Param* p) {
-    if (n != 2 || !layersOf(c)) return std::nullopt;
+std::optional<CommandResult> GraphicSwap(ScriptContext& c, int32_t, const Param* p) {
+    if (!layersOf(c)) return std::nullopt;
     layersOf(c)->swap(p[0].value, p[1].value);
     drawNowUnlessSkipping(c);
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicMove(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicMove(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     layer->moveTo(p[1].value, p[2].value);
     waitFrameAtEffectLevel(c);
@@ -171,18 +169,18 @@ void copyBetweenLayers(ScriptContext& c, const Param* p, int32_t right, int32_t 
     waitFrameAtEffectLevel(c);
 }
 
-std::optional<CommandResult> GraphicCopy(ScriptContext& c, int32_t n, const Param* p) {
-    if (n == 8) copyBetweenLayers(c, p, p[6].value, p[7].value);
+std::optional<CommandResult> GraphicCopy(ScriptContext& c, int32_t, const Param* p) {
+    copyBetweenLayers(c, p, p[6].value, p[7].value);
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicCopy2(ScriptContext& c, int32_t n, const Param* p) {
-    if (n == 8) copyBetweenLayers(c, p, p[4].value + p[6].value, p[5].value + p[7].value);
+std::optional<CommandResult> GraphicCopy2(ScriptContext& c, int32_t, const Param* p) {
+    copyBetweenLayers(c, p, p[4].value + p[6].value, p[5].value + p[7].value);
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicFilter(ScriptContext& c, int32_t n, const Param* p) {
-    if (n != 2 || !layersOf(c)) return std::nullopt;
+std::optional<CommandResult> GraphicFilter(ScriptContext& c, int32_t, const Param* p) {
+    if (!layersOf(c)) return std::nullopt;
     {
         LayerLock lock(layerLock(c));
         layersOf(c)->remove(p[0].value);
@@ -196,8 +194,8 @@ std::optional<CommandResult> GraphicFilter(ScriptContext& c, int32_t n, const Pa
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicTransmittance(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 2 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicTransmittance(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     {
         LayerLock lock(layerLock(c));
@@ -208,8 +206,8 @@ std::optional<CommandResult> GraphicTransmittance(ScriptContext& c, int32_t n, c
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicTransmittanceScroll(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicTransmittanceScroll(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     layer->transmittanceTarget = p[1].value;
@@ -234,8 +232,8 @@ std::optional<CommandResult> GraphicTransmittanceScrollWait(ScriptContext& c, in
 }
 
 template <typename Apply>
-std::optional<CommandResult> setFilter(ScriptContext& c, int32_t n, const Param* p, Apply apply) {
-    Layer* layer = n == 2 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> setFilter(ScriptContext& c, const Param* p, Apply apply) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     apply(*layer, p[1].value);
@@ -246,49 +244,51 @@ std::optional<CommandResult> setFilter(ScriptContext& c, int32_t n, const Param*
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicAddColor(ScriptContext& c, int32_t n, const Param* p) {
-    return setFilter(c, n, p, [](Layer& l, int32_t v) { l.addColour = v; });
+std::optional<CommandResult> GraphicAddColor(ScriptContext& c, int32_t, const Param* p) {
+    return setFilter(c, p, [](Layer& l, int32_t v) { l.addColour = v; });
 }
-std::optional<CommandResult> GraphicSubColor(ScriptContext& c, int32_t n, const Param* p) {
-    return setFilter(c, n, p, [](Layer& l, int32_t v) { l.subtractColour = v; });
+std::optional<CommandResult> GraphicSubColor(ScriptContext& c, int32_t, const Param* p) {
+    return setFilter(c, p, [](Layer& l, int32_t v) { l.subtractColour = v; });
 }
-std::optional<CommandResult> GraphicSepia(ScriptContext& c, int32_t n, const Param* p) {
-    return setFilter(c, n, p, [](Layer& l, int32_t v) { l.sepia = v != 0; });
+std::optional<CommandResult> GraphicSepia(ScriptContext& c, int32_t, const Param* p) {
+    return setFilter(c, p, [](Layer& l, int32_t v) { l.sepia = v != 0; });
 }
-std::optional<CommandResult> GraphicMonochrome(ScriptContext& c, int32_t n, const Param* p) {
-    return setFilter(c, n, p, [](Layer& l, int32_t v) { l.monochrome = v != 0; });
+std::optional<CommandResult> GraphicMonochrome(ScriptContext& c, int32_t, const Param* p) {
+    return setFilter(c, p, [](Layer& l, int32_t v) { l.monochrome = v != 0; });
 }
-std::optional<CommandResult> GraphicNegaposi(ScriptContext& c, int32_t n, const Param* p) {
-    return setFilter(c, n, p, [](Layer& l, int32_t v) { l.negative = v != 0; });
+std::optional<CommandResult> GraphicNegaposi(ScriptContext& c, int32_t, const Param* p) {
+    return setFilter(c, p, [](Layer& l, int32_t v) { l.negative = v != 0; });
 }
+
+constexpr script::CommandBinding kRows[] = {
+    {"GraphicLoad", GraphicLoad, "2-5"},
+    {"GraphicLoadHide", GraphicLoadHide, "2-5"},
+    {"GraphicLoadADD", GraphicLoadADD, "2-5"},
+    {"GraphicLoadHideADD", GraphicLoadHideADD, "2-5"},
+    {"GraphicLoadSUB", GraphicLoadSUB, "2-5"},
+    {"GraphicLoadHideSUB", GraphicLoadHideSUB, "2-5"},
+    {"GraphicDelete", GraphicDelete, "1+"},
+    {"GraphicShow", GraphicShow, "1+"},
+    {"GraphicHide", GraphicHide, "1+"},
+    {"GraphicVisible", GraphicVisible, {"1+", script::integerResult(-1)}},
+    {"GraphicRefresh", GraphicRefresh, "*"},
+    {"GraphicSwap", GraphicSwap, "2"},
+    {"GraphicMove", GraphicMove, "3+"},
+    {"GraphicCopy", GraphicCopy, "8"},
+    {"GraphicCopy2", GraphicCopy2, "8"},
+    {"GraphicFilter", GraphicFilter, "2"},
+    {"GraphicTransmittance", GraphicTransmittance, "2+"},
+    {"GraphicTransmittanceScroll", GraphicTransmittanceScroll, "3+"},
+    {"GraphicTransmittanceScrollWait", GraphicTransmittanceScrollWait, "*"},
+    {"GraphicAddColor", GraphicAddColor, "2"},
+    {"GraphicSubColor", GraphicSubColor, "2"},
+    {"GraphicSepia", GraphicSepia, "2"},
+    {"GraphicMonochrome", GraphicMonochrome, "2"},
+    {"GraphicNegaposi", GraphicNegaposi, "2"},
+};
 
 }  // namespace
 
-void registerGraphicCommands(script::CommandTable& t) {
-    t.setHandler("GraphicLoad", GraphicLoad);
-    t.setHandler("GraphicLoadHide", GraphicLoadHide);
-    t.setHandler("GraphicLoadADD", GraphicLoadADD);
-    t.setHandler("GraphicLoadHideADD", GraphicLoadHideADD);
-    t.setHandler("GraphicLoadSUB", GraphicLoadSUB);
-    t.setHandler("GraphicLoadHideSUB", GraphicLoadHideSUB);
-    t.setHandler("GraphicDelete", GraphicDelete);
-    t.setHandler("GraphicShow", GraphicShow);
-    t.setHandler("GraphicHide", GraphicHide);
-    t.setHandler("GraphicVisible", GraphicVisible);
-    t.setHandler("GraphicRefresh", GraphicRefresh);
-    t.setHandler("GraphicSwap", GraphicSwap);
-    t.setHandler("GraphicMove", GraphicMove);
-    t.setHandler("GraphicCopy", GraphicCopy);
-    t.setHandler("GraphicCopy2", GraphicCopy2);
-    t.setHandler("GraphicFilter", GraphicFilter);
-    t.setHandler("GraphicTransmittance", GraphicTransmittance);
-    t.setHandler("GraphicTransmittanceScroll", GraphicTransmittanceScroll);
-    t.setHandler("GraphicTransmittanceScrollWait", GraphicTransmittanceScrollWait);
-    t.setHandler("GraphicAddColor", GraphicAddColor);
-    t.setHandler("GraphicSubColor", GraphicSubColor);
-    t.setHandler("GraphicSepia", GraphicSepia);
-    t.setHandler("GraphicMonochrome", GraphicMonochrome);
-    t.setHandler("GraphicNegaposi", GraphicNegaposi);
-}
+std::span<const script::CommandBinding> graphicCommandRows() { return kRows; }
 
 }  // namespace qeli::graphics

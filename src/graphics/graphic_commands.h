@@ -1,16 +1,17 @@
-// The graphic commands: loading graphics into layers and changing layers and sprites.
+// The rows of the graphic commands (loading graphics into layers and changing layers and sprites),
+// which app binds into the command table.
 #pragma once
 
-namespace qeli::script {
-class CommandTable;
-}
+#include <span>
+
+#include "script/command_table.h"
 
 namespace qeli::graphics {
 
 // graphic_commands.cpp, graphic_motion_commands.cpp, sprite_commands.cpp, draw_state_commands.cpp.
-void registerGraphicCommands(script::CommandTable& table);
-void registerGraphicMotionCommands(script::CommandTable& table);
-void registerSpriteCommands(script::CommandTable& table);
-void registerDrawStateCommands(script::CommandTable& table);
+std::span<const script::CommandBinding> graphicCommandRows();
+std::span<const script::CommandBinding> graphicMotionCommandRows();
+std::span<const script::CommandBinding> spriteCommandRows();
+std::span<const script::CommandBinding> drawStateCommandRows();
 
 }  // namespace qeli::graphics

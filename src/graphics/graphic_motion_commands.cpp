@@ -14,8 +14,8 @@ namespace {
 // Rates per millisecond; a time of 0 or less would divide by zero, so the change is made at once.
 double ratePerMs(double change, int32_t timeMs) { return timeMs > 0 ? change / timeMs : 0; }
 
-std::optional<CommandResult> GraphicScale(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicScale(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     layer->invalidate();
@@ -26,8 +26,8 @@ std::optional<CommandResult> GraphicScale(ScriptContext& c, int32_t n, const Par
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicScaleCenter(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicScaleCenter(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     layer->zoomCentreX = p[1].value;
@@ -36,8 +36,8 @@ std::optional<CommandResult> GraphicScaleCenter(ScriptContext& c, int32_t n, con
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicScaleScroll(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 4 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicScaleScroll(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     if (!layer->zoomed) layer->zoomX = layer->zoomY = 1.0;
@@ -56,8 +56,8 @@ std::optional<CommandResult> GraphicScaleScroll(ScriptContext& c, int32_t n, con
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicRotate(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 2 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicRotate(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     layer->rotationMode = 0;
@@ -68,8 +68,8 @@ std::optional<CommandResult> GraphicRotate(ScriptContext& c, int32_t n, const Pa
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicRotateCenter(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicRotateCenter(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     layer->rotationCentreX = p[1].value;
@@ -78,8 +78,8 @@ std::optional<CommandResult> GraphicRotateCenter(ScriptContext& c, int32_t n, co
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicRotateScroll(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 3 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicRotateScroll(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     layer->rotationTarget = p[1].value;
@@ -95,7 +95,7 @@ std::optional<CommandResult> GraphicRotateScroll(ScriptContext& c, int32_t n, co
 }
 
 std::optional<CommandResult> GraphicRotateScrollLoop(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 1 ? findLayer(c, p[0].value) : nullptr;
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     if (n < 3) {
@@ -112,7 +112,7 @@ std::optional<CommandResult> GraphicRotateScrollLoop(ScriptContext& c, int32_t n
 }
 
 std::optional<CommandResult> GraphicRasterScroll(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 1 ? findLayer(c, p[0].value) : nullptr;
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     layer->owner().invalidateAll();
@@ -120,7 +120,6 @@ std::optional<CommandResult> GraphicRasterScroll(ScriptContext& c, int32_t n, co
         layer->waveActive = false;
         return std::nullopt;
     }
-    if (n != 4 && n != 5) return std::nullopt;
     int32_t time = n == 5 ? p[4].value : 0;
     if (layer->waveActive) {
         layer->waveAmplitudeRate = ratePerMs(p[1].value - layer->waveAmplitude, time);
@@ -151,7 +150,7 @@ void boxTowards(double from, int32_t to, int32_t& low, int32_t& high) {
 
 // The forms of `GraphicScroll` and `GraphicScrollLoop`; `state` is 1 (stop at the edge) or 2 (wrap).
 void startScroll(ScriptContext& c, int32_t n, const Param* p, int32_t state) {
-    Layer* layer = n >= 1 ? findLayer(c, p[0].value) : nullptr;
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return;
     LayerLock lock(layerLock(c));
     Layer& l = *layer;
@@ -199,7 +198,6 @@ void startScroll(ScriptContext& c, int32_t n, const Param* p, int32_t state) {
         l.scrollState = state;
         return;
     }
-    default: return;
     }
 }
 
@@ -209,7 +207,7 @@ std::optional<CommandResult> GraphicScroll(ScriptContext& c, int32_t n, const Pa
 }
 
 std::optional<CommandResult> GraphicScrollLoop(ScriptContext& c, int32_t n, const Param* p) {
-    if (n == 7 || n == 8) startScroll(c, n, p, 2);
+    startScroll(c, n, p, 2);
     return std::nullopt;
 }
 
@@ -222,8 +220,8 @@ std::optional<CommandResult> GraphicScrollWait(ScriptContext& c, int32_t n, cons
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicCache(ScriptContext& c, int32_t n, const Param* p) {
-    if (n < 1 || !layersOf(c)) return std::nullopt;
+std::optional<CommandResult> GraphicCache(ScriptContext& c, int32_t, const Param* p) {
+    if (!layersOf(c)) return std::nullopt;
     LayerLock lock(layerLock(c));
     makeCache(rendererOf(c).cache(), *layersOf(c), p[0].value, c.settings.baseWidth, c.settings.baseHeight);
     return std::nullopt;
@@ -236,8 +234,8 @@ std::optional<CommandResult> GraphicCacheDelete(ScriptContext& c, int32_t, const
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicTextRect(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 5 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicTextRect(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return std::nullopt;
     LayerLock lock(layerLock(c));
     layer->textRect = {p[1].value, p[2].value, p[3].value, p[4].value};
@@ -247,43 +245,45 @@ std::optional<CommandResult> GraphicTextRect(ScriptContext& c, int32_t n, const 
 }
 
 std::optional<CommandResult> GraphicTextNoWait(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n >= 1 ? findLayer(c, p[0].value) : nullptr;
+    Layer* layer = findLayer(c, p[0].value);
     if (layer) layer->textWithoutWait = n < 2 || p[1].value != 0;
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicPositionX(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n == 1 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicPositionX(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return CommandResult::none();
     return CommandResult::integer(truncatedPixel(layer->x));
 }
 
-std::optional<CommandResult> GraphicPositionY(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = n == 1 ? findLayer(c, p[0].value) : nullptr;
+std::optional<CommandResult> GraphicPositionY(ScriptContext& c, int32_t, const Param* p) {
+    Layer* layer = findLayer(c, p[0].value);
     if (!layer) return CommandResult::none();
     return CommandResult::integer(truncatedPixel(layer->y));
 }
 
+constexpr script::CommandBinding kRows[] = {
+    {"GraphicScale", GraphicScale, "3+"},
+    {"GraphicScaleCenter", GraphicScaleCenter, "3+"},
+    {"GraphicScaleScroll", GraphicScaleScroll, "4+"},
+    {"GraphicRotate", GraphicRotate, "2+"},
+    {"GraphicRotateCenter", GraphicRotateCenter, "3+"},
+    {"GraphicRotateScroll", GraphicRotateScroll, "3+"},
+    {"GraphicRotateScrollLoop", GraphicRotateScrollLoop, "1+"},
+    {"GraphicRasterScroll", GraphicRasterScroll, "1,4,5"},
+    {"GraphicScroll", GraphicScroll, "1,4,5,7,8"},
+    {"GraphicScrollLoop", GraphicScrollLoop, "7,8"},
+    {"GraphicScrollWait", GraphicScrollWait, "*"},
+    {"GraphicCache", GraphicCache, "1+"},
+    {"GraphicCacheDelete", GraphicCacheDelete, "*"},
+    {"GraphicTextRect", GraphicTextRect, "5+"},
+    {"GraphicTextNoWait", GraphicTextNoWait, "1+"},
+    {"GraphicPositionX", GraphicPositionX, {"1", script::kEmptyResult}},
+    {"GraphicPositionY", GraphicPositionY, {"1", script::kEmptyResult}},
+};
+
 }  // namespace
 
-void registerGraphicMotionCommands(script::CommandTable& t) {
-    t.setHandler("GraphicScale", GraphicScale);
-    t.setHandler("GraphicScaleCenter", GraphicScaleCenter);
-    t.setHandler("GraphicScaleScroll", GraphicScaleScroll);
-    t.setHandler("GraphicRotate", GraphicRotate);
-    t.setHandler("GraphicRotateCenter", GraphicRotateCenter);
-    t.setHandler("GraphicRotateScroll", GraphicRotateScroll);
-    t.setHandler("GraphicRotateScrollLoop", GraphicRotateScrollLoop);
-    t.setHandler("GraphicRasterScroll", GraphicRasterScroll);
-    t.setHandler("GraphicScroll", GraphicScroll);
-    t.setHandler("GraphicScrollLoop", GraphicScrollLoop);
-    t.setHandler("GraphicScrollWait", GraphicScrollWait);
-    t.setHandler("GraphicCache", GraphicCache);
-    t.setHandler("GraphicCacheDelete", GraphicCacheDelete);
-    t.setHandler("GraphicTextRect", GraphicTextRect);
-    t.setHandler("GraphicTextNoWait", GraphicTextNoWait);
-    t.setHandler("GraphicPositionX", GraphicPositionX);
-    t.setHandler("GraphicPositionY", GraphicPositionY);
-}
+std::span<const script::CommandBinding> graphicMotionCommandRows() { return kRows; }
 
 }  // namespace qeli::graphics

@@ -13,8 +13,7 @@ Sprite* findSprite(Layer& layer, int32_t number) {
     return nullptr;
 }
 
-void createSprite(ScriptContext& c, int32_t n, const Param* p, bool show) {
-    if (n < 6) return;
+void createSprite(ScriptContext& c, const Param* p, bool show) {
     LayerLock lock(layerLock(c));
     Layer* layer = findLayer(c, p[0].value);
     Layer* source = findLayer(c, p[4].value);
@@ -38,20 +37,19 @@ void createSprite(ScriptContext& c, int32_t n, const Param* p, bool show) {
     if (show) added->visible = true;
 }
 
-std::optional<CommandResult> SpriteCreate(ScriptContext& c, int32_t n, const Param* p) {
-    createSprite(c, n, p, true);
+std::optional<CommandResult> SpriteCreate(ScriptContext& c, int32_t, const Param* p) {
+    createSprite(c, p, true);
     return std::nullopt;
 }
 
-std::optional<CommandResult> SpriteCreateHide(ScriptContext& c, int32_t n, const Param* p) {
-    createSprite(c, n, p, false);
+std::optional<CommandResult> SpriteCreateHide(ScriptContext& c, int32_t, const Param* p) {
+    createSprite(c, p, false);
     return std::nullopt;
 }
 
 // Runs `change` on the first sprite of that number, under the lock, and redraws the layer.
 template <typename Change>
-std::optional<CommandResult> changeSprite(ScriptContext& c, int32_t n, const Param* p, int32_t needed, Change change) {
-    if (n < needed) return std::nullopt;
+std::optional<CommandResult> changeSprite(ScriptContext& c, const Param* p, Change change) {
     LayerLock lock(layerLock(c));
     Layer* layer = findLayer(c, p[0].value);
     Sprite* sprite = layer ? findSprite(*layer, p[1].value) : nullptr;
@@ -62,24 +60,23 @@ std::optional<CommandResult> changeSprite(ScriptContext& c, int32_t n, const Par
     return std::nullopt;
 }
 
-std::optional<CommandResult> SpriteShow(ScriptContext& c, int32_t n, const Param* p) {
-    return changeSprite(c, n, p, 2, [](Layer&, Sprite& s) { s.visible = true; });
+std::optional<CommandResult> SpriteShow(ScriptContext& c, int32_t, const Param* p) {
+    return changeSprite(c, p, [](Layer&, Sprite& s) { s.visible = true; });
 }
 
-std::optional<CommandResult> SpriteHide(ScriptContext& c, int32_t n, const Param* p) {
-    return changeSprite(c, n, p, 2, [](Layer&, Sprite& s) { s.visible = false; });
+std::optional<CommandResult> SpriteHide(ScriptContext& c, int32_t, const Param* p) {
+    return changeSprite(c, p, [](Layer&, Sprite& s) { s.visible = false; });
 }
 
-std::optional<CommandResult> SpriteMove(ScriptContext& c, int32_t n, const Param* p) {
-    int32_t x = n >= 4 ? p[2].value : 0, y = n >= 4 ? p[3].value : 0;
-    return changeSprite(c, n, p, 4, [x, y](Layer&, Sprite& s) {
+std::optional<CommandResult> SpriteMove(ScriptContext& c, int32_t, const Param* p) {
+    int32_t x = p[2].value, y = p[3].value;
+    return changeSprite(c, p, [x, y](Layer&, Sprite& s) {
         s.x = x;
         s.y = y;
     });
 }
 
-std::optional<CommandResult> SpriteDelete(ScriptContext& c, int32_t n, const Param* p) {
-    if (n < 2) return std::nullopt;
+std::optional<CommandResult> SpriteDelete(ScriptContext& c, int32_t, const Param* p) {
     LayerLock lock(layerLock(c));
     Layer* layer = findLayer(c, p[0].value);
     Sprite* sprite = layer ? findSprite(*layer, p[1].value) : nullptr;
@@ -90,8 +87,7 @@ std::optional<CommandResult> SpriteDelete(ScriptContext& c, int32_t n, const Par
     return std::nullopt;
 }
 
-std::optional<CommandResult> SpriteIs(ScriptContext& c, int32_t n, const Param* p) {
-    if (n < 2) return CommandResult::integer(0);
+std::optional<CommandResult> SpriteIs(ScriptContext& c, int32_t, const Param* p) {
     LayerLock lock(layerLock(c));
     Layer* layer = findLayer(c, p[0].value);
     return CommandResult::integer(layer && findSprite(*layer, p[1].value) ? 1 : 0);
@@ -100,8 +96,7 @@ std::optional<CommandResult> SpriteIs(ScriptContext& c, int32_t n, const Param* 
 // Modes 4 and 104 end on the last cell, 5 and 105 on the first. Other modes never end by
 // themselves, so the wait returns at once for them; and unlike the original, a wait on a hidden
 // sprite still ends when the game is closed, restarted or loaded.
-std::optional<CommandResult> SpriteMotionWait(ScriptContext& c, int32_t n, const Param* p) {
-    if (n < 2) return std::nullopt;
+std::optional<CommandResult> SpriteMotionWait(ScriptContext& c, int32_t, const Param* p) {
     waitUntil(c, [&] {
         Layer* layer = findLayer(c, p[0].value);
         Sprite* sprite = layer ? findSprite(*layer, p[1].value) : nullptr;
@@ -118,17 +113,19 @@ std::optional<CommandResult> SpriteMotionWait(ScriptContext& c, int32_t n, const
     return std::nullopt;
 }
 
+constexpr script::CommandBinding kRows[] = {
+    {"SpriteCreate", SpriteCreate, "6+"},
+    {"SpriteCreateHide", SpriteCreateHide, "6+"},
+    {"SpriteShow", SpriteShow, "2+"},
+    {"SpriteHide", SpriteHide, "2+"},
+    {"SpriteMove", SpriteMove, "4+"},
+    {"SpriteDelete", SpriteDelete, "2+"},
+    {"SpriteIs", SpriteIs, {"2+", script::integerResult(0)}},
+    {"SpriteMotionWait", SpriteMotionWait, "2+"},
+};
+
 }  // namespace
 
-void registerSpriteCommands(script::CommandTable& t) {
-    t.setHandler("SpriteCreate", SpriteCreate);
-    t.setHandler("SpriteCreateHide", SpriteCreateHide);
-    t.setHandler("SpriteShow", SpriteShow);
-    t.setHandler("SpriteHide", SpriteHide);
-    t.setHandler("SpriteMove", SpriteMove);
-    t.setHandler("SpriteDelete", SpriteDelete);
-    t.setHandler("SpriteIs", SpriteIs);
-    t.setHandler("SpriteMotionWait", SpriteMotionWait);
-}
+std::span<const script::CommandBinding> spriteCommandRows() { return kRows; }
 
 }  // namespace qeli::graphics

@@ -1,5 +1,6 @@
 // The command rows in their fixed order, with their interrupt flags (1: may run while a timed
-// interrupt body of a choice runs). Handlers are given by the subsystems that own the commands.
+// interrupt body of a choice runs). Handlers and forms are bound from the rows of the subsystems that
+// own the commands.
 #include "script/command_table.h"
 
 #include <cstring>
@@ -357,11 +358,19 @@ int CommandTable::find(std::string_view name) const {
     return kEndRow;
 }
 
-bool CommandTable::setHandler(std::string_view name, CommandHandler handler) {
-    int index = find(name);
-    if (index == kEndRow) return false;
-    m_rows[static_cast<size_t>(index)].handler = handler;
-    return true;
+std::vector<std::string_view> CommandTable::bind(std::span<const CommandBinding> rows) {
+    std::vector<std::string_view> refused;
+    for (const CommandBinding& binding : rows) {
+        int index = find(binding.name);
+        CommandRow* row = index == kEndRow ? nullptr : &m_rows[static_cast<size_t>(index)];
+        if (!row || row->handler || !binding.handler) {
+            refused.push_back(binding.name);
+            continue;
+        }
+        row->handler = binding.handler;
+        row->forms = binding.forms;
+    }
+    return refused;
 }
 
 }  // namespace qeli::script

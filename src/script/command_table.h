@@ -1,13 +1,18 @@
-// The command table: every script command by name, with its handler and its interrupt flag, and the
-// shapes shared by all handlers (parameter references and results).
+// The command table: every script command by name, with its interrupt flag and, once a subsystem
+// binds it, its handler and parameter forms; and the shapes shared by all handlers (parameter
+// references and results).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "script/command_result.h"
+#include "script/parameter_forms.h"
 #include "script/qls_format.h"
 
 namespace qeli::script {
@@ -34,25 +39,23 @@ struct Param {
     const char* str() const { return text ? text : ""; }
 };
 
-enum class ResultKind : int32_t { None = 0, Integer = 1, String = 2 };
-
-struct CommandResult {
-    ResultKind kind = ResultKind::None;
-    int32_t value = 0;
-    std::optional<std::string> text;
-
-    static CommandResult none() { return {}; }
-    static CommandResult integer(int32_t v) { return {ResultKind::Integer, v, std::nullopt}; }
-    static CommandResult string(std::string s) { return {ResultKind::String, 0, std::move(s)}; }
-};
-
 // A handler returns no result at all (nullopt) or a result record.
 using CommandHandler = std::optional<CommandResult> (*)(ScriptContext& context, int32_t count, const Param* params);
 
+// One row a subsystem exports for a command it implements.
+struct CommandBinding {
+    std::string_view name;
+    CommandHandler handler;
+    ParameterForms forms;
+};
+
+// A row without a handler (a command with no implementation) accepts no count, so the forms alone
+// decide whether the handler is called.
 struct CommandRow {
     const char* name;
     CommandHandler handler;
     int32_t flag;
+    ParameterForms forms{};
 };
 
 // Rows 0 to 332 in the fixed order; row 333 has an empty name and ends every search.
@@ -65,8 +68,9 @@ public:
     // Linear search, names compared exactly; kEndRow when there is no such command.
     int find(std::string_view name) const;
     const CommandRow& row(int index) const { return m_rows[static_cast<size_t>(index)]; }
-    // Gives a command its handler; false for a name that is not in the table.
-    bool setHandler(std::string_view name, CommandHandler handler);
+    // Gives each row's command its handler and forms. Returns the names of the rows that bound
+    // nothing: names that are no command, and commands that were bound already.
+    std::vector<std::string_view> bind(std::span<const CommandBinding> rows);
 
 private:
     std::array<CommandRow, kCommandCount + 1> m_rows;

@@ -87,14 +87,13 @@ bool pushAtLabel(ScriptContext& context, const std::string& file, const std::str
     return position.has_value();
 }
 
-std::optional<CommandResult> If(ScriptContext& context, int32_t count, const Param* params) {
-    if (count == 1 && params[0].value == 0) skipFollowingBlock(*context.top());
+std::optional<CommandResult> If(ScriptContext& context, int32_t, const Param* params) {
+    if (params[0].value == 0) skipFollowingBlock(*context.top());
     return std::nullopt;
 }
 
 // Runs its block only when a TTE wait measured a time below the limit; that measurement is used up.
-std::optional<CommandResult> TTE(ScriptContext& context, int32_t count, const Param* params) {
-    if (count != 1) return std::nullopt;
+std::optional<CommandResult> TTE(ScriptContext& context, int32_t, const Param* params) {
     if (context.tteValue != 0 && context.tteValue < static_cast<uint32_t>(params[0].value)) context.tteValue = 0;
     else skipFollowingBlock(*context.top());
     return std::nullopt;
@@ -102,22 +101,22 @@ std::optional<CommandResult> TTE(ScriptContext& context, int32_t count, const Pa
 
 std::optional<CommandResult> ScriptCall(ScriptContext& context, int32_t count, const Param* params) {
     const std::string caller = context.top()->fileName;
-    if (count == 1 && params[0].isWord()) {
+    if (count == 2) {
+        const std::string file = params[0].str(), label = params[1].str();
+        if (!pushAtLabel(context, file, label))
+            labelError("ScriptCall Label Not Found\n\nCommand[ScriptCall]\nScripte[" + utf8(caller) + "]\n\nCallFile[" +
+                       utf8(file) + "]\nCallLabel[" + utf8(label) + "]");
+    } else if (params[0].isWord()) {
         // A label of the running file: a fresh copy of the file runs from the label.
         const std::string label = params[0].str();
         if (!pushAtLabel(context, caller, label))
             labelError("ScriptCall Label Not Found\n\nCommand[ScriptCall]\nScripte[" + utf8(caller) +
                        "]\n\nCallLabel[" + utf8(label) + "]");
-    } else if (count == 1 && namesFile(params[0])) {
+    } else if (namesFile(params[0])) {
         pushScript(context, params[0].str());
-    } else if (count == 1) {
+    } else {
         labelError("ScriptCall Parameter Error\n\nCommand[ScriptCall]\nScripte[" + utf8(caller) +
                    "]\n\nParameter is NotLabelType and NotStringType");
-    } else if (count == 2) {
-        const std::string file = params[0].str(), label = params[1].str();
-        if (!pushAtLabel(context, file, label))
-            labelError("ScriptCall Label Not Found\n\nCommand[ScriptCall]\nScripte[" + utf8(caller) + "]\n\nCallFile[" +
-                       utf8(file) + "]\nCallLabel[" + utf8(label) + "]");
     }
     return std::nullopt;
 }
@@ -125,7 +124,14 @@ std::optional<CommandResult> ScriptCall(ScriptContext& context, int32_t count, c
 std::optional<CommandResult> ScriptJump(ScriptContext& context, int32_t count, const Param* params) {
     ScriptRecord& current = *context.top();
     const std::string script = current.fileName;
-    if (count == 1 && params[0].isWord()) {
+    if (count == 2) {
+        const std::string file = params[0].str(), label = params[1].str();
+        if (pushAtLabel(context, file, label))
+            current.endNow();
+        else
+            labelError("ScriptJump Label Not Found\n\nCommand[ScriptJump]\nScripte[" + utf8(script) + "]\n\nJumpFile[" +
+                       utf8(file) + "]\nJumpLabel[" + utf8(label) + "]");
+    } else if (params[0].isWord()) {
         // The compiler resolved the label into the word's own cell: no search, no reload.
         const Token* word = current.token(params[0].token);
         int32_t position = word ? current.cell(word->valueOffset) : -1;
@@ -133,19 +139,12 @@ std::optional<CommandResult> ScriptJump(ScriptContext& context, int32_t count, c
         else
             labelError("ScriptJump Label Not Found\n\nCommand[ScriptJump]\nScripte[" + utf8(script) + "]\n\nJumpLabel[" +
                        utf8(params[0].str()) + "]");
-    } else if (count == 1 && namesFile(params[0])) {
+    } else if (namesFile(params[0])) {
         pushScript(context, params[0].str());
         current.endNow();
-    } else if (count == 1) {
+    } else {
         labelError("ScriptJump Parameter Error\n\nCommand[ScriptJump]\nScripte[" + utf8(script) +
                    "]\n\nParameter is NotLabelType and NotStringType");
-    } else if (count == 2) {
-        const std::string file = params[0].str(), label = params[1].str();
-        if (pushAtLabel(context, file, label))
-            current.endNow();
-        else
-            labelError("ScriptJump Label Not Found\n\nCommand[ScriptJump]\nScripte[" + utf8(script) + "]\n\nJumpFile[" +
-                       utf8(file) + "]\nJumpLabel[" + utf8(label) + "]");
     }
     return std::nullopt;
 }
@@ -160,7 +159,6 @@ std::optional<CommandResult> Return(ScriptContext& context, int32_t count, const
 // Restart, Restart(no-question) or Restart(no-question, file). A file named here stays stored for the
 // next restart even when the player cancels this one.
 std::optional<CommandResult> Restart(ScriptContext& context, int32_t count, const Param* params) {
-    if (count > 2) return std::nullopt;
     if (count == 2) context.run.restartScriptName = std::string(params[1].str());
     if (context.services.window) context.services.window->returnToTitle(count >= 1 && params[0].value != 0);
     return std::nullopt;
@@ -169,7 +167,6 @@ std::optional<CommandResult> Restart(ScriptContext& context, int32_t count, cons
 // ScriptExit or ScriptExit(0) closes the game window as its close button does (the player is asked);
 // any other value ends the game at once, after the system data and the read-text record are written.
 std::optional<CommandResult> ScriptExit(ScriptContext& context, int32_t count, const Param* params) {
-    if (count > 1) return std::nullopt;
     GameWindowHost* window = context.services.window;
     if (count == 0 || params[0].value == 0) {
         if (window) window->close();
@@ -184,17 +181,19 @@ std::optional<CommandResult> ScriptExit(ScriptContext& context, int32_t count, c
     return std::nullopt;
 }
 
+constexpr CommandBinding kRows[] = {
+    {"If", If, "1"},
+    {"if", If, "1"},
+    {"TTE", TTE, "1"},
+    {"ScriptCall", ScriptCall, "1-2"},
+    {"ScriptJump", ScriptJump, "1-2"},
+    {"Return", Return, "*"},
+    {"Restart", Restart, "0-2"},
+    {"ScriptExit", ScriptExit, "0-1"},
+};
+
 }  // namespace
 
-void registerControlFlowCommands(CommandTable& table) {
-    table.setHandler("If", If);
-    table.setHandler("if", If);
-    table.setHandler("TTE", TTE);
-    table.setHandler("ScriptCall", ScriptCall);
-    table.setHandler("ScriptJump", ScriptJump);
-    table.setHandler("Return", Return);
-    table.setHandler("Restart", Restart);
-    table.setHandler("ScriptExit", ScriptExit);
-}
+std::span<const CommandBinding> controlFlowCommandRows() { return kRows; }
 
 }  // namespace qeli::script

@@ -78,6 +78,14 @@ int resolveRow(const CommandTable& table, ScriptRecord& record, Token& token) {
     return row;
 }
 
+// What a command whose parameter count fits none of its forms gives back. A command without an
+// implementation accepts no count: it does nothing and is counted, so that a run can say which
+// commands its scripts reached that the engine does not have yet.
+std::optional<CommandResult> refuse(ScriptContext& context, const CommandRow& command, int row) {
+    if (!command.handler) ++context.unhandledCommands[static_cast<size_t>(row)];
+    return command.forms.refusal();
+}
+
 void reportParameterOverflow(int32_t count) {
     char text[64];
     std::snprintf(text, sizeof text, "ParameterCount \n\n [%d]", count);
@@ -119,13 +127,16 @@ void executeCommand(ScriptContext& context, ScriptRecord& record, const Tables& 
         row = CommandTable::kEndRow;
     record.nextPosition = next;
 
+    // The forms are checked once, here, so that handlers see only the counts their forms accept.
     const CommandRow& command = table.row(row);
+    const bool accepted = command.forms.accepts(bound);
     // Unknown names and an `=` without parameters call nothing, and a pending target stays pending:
-    // compiled code stores a command's result through an empty `=` placed before it.
-    if (row == CommandTable::kEndRow || (row == kAssignRow && count == 0)) return;
+    // compiled code stores a command's result through an empty `=` placed before it. Neither row
+    // accepts such a count, so commands that run pay nothing for this.
+    if (!accepted && (row == CommandTable::kEndRow || (row == kAssignRow && count == 0))) return;
 
     std::optional<CommandResult> result =
-        command.handler ? command.handler(context, bound, area.params) : std::optional<CommandResult>();
+        accepted ? command.handler(context, bound, area.params) : refuse(context, command, row);
     if (row <= kLastTextOutputRow) {
         if (textStillRunning(record, bound, area.params)) record.nextPosition = p;
         else record.textProgress.fill(0);

@@ -83,6 +83,7 @@ CompiledScript ScriptBuilder::finish() {
     script.tokens = std::move(m_tokens);
     script.data = std::move(m_data);
     script.temporaryCount = m_temporaryCount;
+    script.sourceOffsets = std::move(m_codeSource);
     return script;
 }
 

@@ -1,15 +1,17 @@
-// The commands the script engine itself owns, registered into the command table by subsystem.
+// The rows of the commands the script engine itself owns, which app binds into the command table.
 #pragma once
+
+#include <span>
+
+#include "script/command_table.h"
 
 namespace qeli::script {
 
-class CommandTable;
-
 // `=`, `Random`, `sin`, `cos`, `tan`, `StringLength`, `FlagReset`.
-void registerValueCommands(CommandTable& table);
+std::span<const CommandBinding> valueCommandRows();
 // `If`, `if`, `TTE`, `ScriptCall`, `ScriptJump`, `Return`, `Restart`, `ScriptExit`.
-void registerControlFlowCommands(CommandTable& table);
+std::span<const CommandBinding> controlFlowCommandRows();
 // `Wait`, `TimerStart`, `TimerWait`, `TimerGet`.
-void registerTimedWaitCommands(CommandTable& table);
+std::span<const CommandBinding> timedWaitCommandRows();
 
 }  // namespace qeli::script

@@ -74,6 +74,9 @@ struct ScriptContext {
     uint64_t timeAtRunawayCheck = 0;
     int idleRunawayChecks = 0;
 
+    // How often each command without an implementation was reached, by table row.
+    std::array<uint64_t, kCommandCount> unhandledCommands{};
+
     // Behind `Random`; seeded from the millisecond clock when the game thread starts.
     RandomGenerator random;
     // Millisecond clock values of `TimerStart`, 0 = not started. They survive restarts.

@@ -27,6 +27,9 @@ struct CompiledScript {
     std::vector<Token> tokens;
     std::vector<uint8_t> data;
     int32_t temporaryCount = 0;
+    // For each code word, the offset in the source text of the statement it belongs to: kept by the
+    // compiler for its tools' messages; empty for a script read from a compiled file.
+    std::vector<uint32_t> sourceOffsets{};
 };
 
 inline constexpr int kTextProgressSlots = 16;

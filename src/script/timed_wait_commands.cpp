@@ -16,39 +16,40 @@ uint32_t* startedTimer(ScriptContext& context, const Param& param) {
     return timer != 0 ? &timer : nullptr;
 }
 
-std::optional<CommandResult> Wait(ScriptContext& context, int32_t count, const Param* params) {
-    if (count < 1 || params[0].value <= 0) return std::nullopt;
+std::optional<CommandResult> Wait(ScriptContext& context, int32_t, const Param* params) {
+    if (params[0].value <= 0) return std::nullopt;
     waitFor(context, {.timeoutMs = static_cast<uint32_t>(params[0].value), .startMs = platform::nowMs()});
     // Input during the wait neither ends skipping nor counts as a click afterwards.
     if (context.top()->skipLevel != 2) context.resynchroniseInput();
     return std::nullopt;
 }
 
-std::optional<CommandResult> TimerStart(ScriptContext& context, int32_t count, const Param* params) {
-    if (count >= 1 && params[0].value >= 0 && params[0].value < kTimerCount)
+std::optional<CommandResult> TimerStart(ScriptContext& context, int32_t, const Param* params) {
+    if (params[0].value >= 0 && params[0].value < kTimerCount)
         context.timers[static_cast<size_t>(params[0].value)] = platform::nowMs();
     return std::nullopt;
 }
 
-std::optional<CommandResult> TimerWait(ScriptContext& context, int32_t count, const Param* params) {
-    uint32_t* timer = count == 2 ? startedTimer(context, params[0]) : nullptr;
-    if (timer)
+std::optional<CommandResult> TimerWait(ScriptContext& context, int32_t, const Param* params) {
+    if (uint32_t* timer = startedTimer(context, params[0]))
         waitFor(context, {.timeoutMs = static_cast<uint32_t>(params[1].value), .startMs = *timer});
     return std::nullopt;
 }
 
-std::optional<CommandResult> TimerGet(ScriptContext& context, int32_t count, const Param* params) {
-    uint32_t* timer = count == 1 ? startedTimer(context, params[0]) : nullptr;
+std::optional<CommandResult> TimerGet(ScriptContext& context, int32_t, const Param* params) {
+    uint32_t* timer = startedTimer(context, params[0]);
     return CommandResult::integer(timer ? static_cast<int32_t>(platform::nowMs() - *timer) : 0);
 }
 
+constexpr CommandBinding kRows[] = {
+    {"Wait", Wait, "1+"},
+    {"TimerStart", TimerStart, "1+"},
+    {"TimerWait", TimerWait, "2"},
+    {"TimerGet", TimerGet, {"1", integerResult(0)}},
+};
+
 }  // namespace
 
-void registerTimedWaitCommands(CommandTable& table) {
-    table.setHandler("Wait", Wait);
-    table.setHandler("TimerStart", TimerStart);
-    table.setHandler("TimerWait", TimerWait);
-    table.setHandler("TimerGet", TimerGet);
-}
+std::span<const CommandBinding> timedWaitCommandRows() { return kRows; }
 
 }  // namespace qeli::script

@@ -42,58 +42,58 @@ std::optional<CommandResult> Random(ScriptContext& context, int32_t count, const
         int64_t m = int64_t{params[0].value} + 1;
         return CommandResult::integer(m <= 0 ? 0 : static_cast<int32_t>(drawBelow(random, m)));
     }
-    case 2: {
+    default: {
         int64_t m = int64_t{params[1].value} - params[0].value + 1;
         int64_t value = m <= 0 ? 0 : drawBelow(random, m);
         return CommandResult::integer(static_cast<int32_t>(static_cast<uint32_t>(value + params[0].value + 1)));
     }
-    default: return CommandResult::none();
     }
 }
 
 // 1000 × f(degrees), with the engine's 3.141592 for pi, +0.4 and truncation; values too large for 32
 // bits (tan near 90 degrees) are held at the limits.
-std::optional<CommandResult> trigonometric(double (*f)(double), int32_t count, const Param* params) {
-    if (count != 1) return std::nullopt;
+std::optional<CommandResult> trigonometric(double (*f)(double), const Param* params) {
     double scaled = f(params[0].value * 3.141592 / 180.0) * 1000.0 + 0.4;
     scaled = std::clamp(scaled, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
     return CommandResult::integer(static_cast<int32_t>(scaled));
 }
 
-std::optional<CommandResult> sin(ScriptContext&, int32_t count, const Param* params) {
-    return trigonometric(std::sin, count, params);
+std::optional<CommandResult> sin(ScriptContext&, int32_t, const Param* params) {
+    return trigonometric(std::sin, params);
 }
-std::optional<CommandResult> cos(ScriptContext&, int32_t count, const Param* params) {
-    return trigonometric(std::cos, count, params);
+std::optional<CommandResult> cos(ScriptContext&, int32_t, const Param* params) {
+    return trigonometric(std::cos, params);
 }
-std::optional<CommandResult> tan(ScriptContext&, int32_t count, const Param* params) {
-    return trigonometric(std::tan, count, params);
+std::optional<CommandResult> tan(ScriptContext&, int32_t, const Param* params) {
+    return trigonometric(std::tan, params);
 }
 
 std::optional<CommandResult> StringLength(ScriptContext&, int32_t count, const Param* params) {
-    if (count > 1) return std::nullopt;
     if (count == 0 || !params[0].text) return CommandResult::integer(0);
     return CommandResult::integer(static_cast<int32_t>(std::strlen(params[0].text)));
 }
 
 // Clears the Flag table only: String, GlobalFlag and GlobalString keep their values.
-std::optional<CommandResult> FlagReset(ScriptContext& context, int32_t count, const Param*) {
-    if (count != 0) return std::nullopt;
+std::optional<CommandResult> FlagReset(ScriptContext& context, int32_t, const Param*) {
     std::fill(context.flags.begin(), context.flags.end(), 0);
     // TODO: clear the history when the history view exists.
     return std::nullopt;
 }
 
+// `=` accepts no empty parameter list: the interpreter passes an empty `=` over, keeping the pending
+// target pending. Random with more than two parameters gives a result without a value.
+constexpr CommandBinding kRows[] = {
+    {"=", Assign, "1+"},
+    {"Random", Random, {"0-2", kEmptyResult}},
+    {"sin", sin, "1"},
+    {"cos", cos, "1"},
+    {"tan", tan, "1"},
+    {"StringLength", StringLength, "0-1"},
+    {"FlagReset", FlagReset, "0"},
+};
+
 }  // namespace
 
-void registerValueCommands(CommandTable& table) {
-    table.setHandler("=", Assign);
-    table.setHandler("Random", Random);
-    table.setHandler("sin", sin);
-    table.setHandler("cos", cos);
-    table.setHandler("tan", tan);
-    table.setHandler("StringLength", StringLength);
-    table.setHandler("FlagReset", FlagReset);
-}
+std::span<const CommandBinding> valueCommandRows() { return kRows; }
 
 }  // namespace qeli::script

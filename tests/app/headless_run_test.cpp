@@ -126,6 +126,19 @@ TEST(HeadlessRun, AScriptThatNeverWaitsEndsAsAtTheTimeLimit) {
     EXPECT_NE(run.output.find("without waiting"), std::string::npos) << run.output;
 }
 
+TEST(HeadlessRun, TheDumpCountsCommandsThatHaveNoImplementation) {
+    testing::ScratchFolder scratch;
+    std::string game = scratch.file("game");
+    std::filesystem::create_directories(game);
+    std::ofstream(game + "/start.qls") << "KeyWait() LF() KeyWait()\nFlag[1] = 1\n";
+    auto run = testing::runQeliHeadless(game);
+    EXPECT_NE(run.dump.find("\"unhandled\": {\"LF\": 1, \"KeyWait\": 2}"), std::string::npos) << run.dump;
+    EXPECT_NE(run.dump.find("\"flags\": {\"1\": 1}"), std::string::npos);
+
+    std::ofstream(game + "/start.qls") << "Flag[1] = 1\n";
+    EXPECT_NE(testing::runQeliHeadless(game).dump.find("\"unhandled\": {}"), std::string::npos);
+}
+
 TEST(HeadlessRun, MissingStartScriptEndsAtOnce) {
     testing::ScratchFolder scratch;
     std::filesystem::create_directories(scratch.file("empty"));

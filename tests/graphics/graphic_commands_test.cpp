@@ -34,9 +34,8 @@ Param text(const char* value) {
 class GraphicCommandsTest : public testing::EngineTest {
 protected:
     GraphicCommandsTest() {
-        registerGraphicCommands(table);
-        registerGraphicMotionCommands(table);
-        registerSpriteCommands(table);
+        for (auto rows : {graphicCommandRows(), graphicMotionCommandRows(), spriteCommandRows()})
+            EXPECT_TRUE(table.bind(rows).empty());
         context->services.renderer = &renderer;
         renderer.wakeOnFrame(context->wake);
         renderer.attach({});
@@ -45,7 +44,9 @@ protected:
     ~GraphicCommandsTest() override { renderer.stop(); }
 
     std::optional<CommandResult> run(const char* name, std::vector<Param> params) {
-        return table.row(table.find(name)).handler(*context, static_cast<int32_t>(params.size()), params.data());
+        const script::CommandRow& row = table.row(table.find(name));
+        const auto count = static_cast<int32_t>(params.size());
+        return row.forms.accepts(count) ? row.handler(*context, count, params.data()) : row.forms.refusal();
     }
     Layer& pictureLayer(int32_t number, int32_t width = 10, int32_t height = 10) {
         Layer& layer = set.create(number);

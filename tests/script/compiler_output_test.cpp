@@ -138,7 +138,7 @@ TEST(CompilerOutputTest, CompiledFilesLoadToTheSameTables) {
 
 class SourceLoadingTest : public EngineTest {
 protected:
-    SourceLoadingTest() { registerScriptCommands(table); }
+    SourceLoadingTest() { bindScriptCommands(table); }
 };
 
 TEST_F(SourceLoadingTest, Utf8SourceWithAByteOrderMarkIsConverted) {

@@ -19,7 +19,7 @@ class ControlFlowTest : public EngineTest {
 protected:
     // Restart and ScriptExit go to the game window, which asks the player.
     ControlFlowTest() : window(*context, interaction, display), host(window, {settings, preferences, system, readText}) {
-        registerScriptCommands(table);
+        bindScriptCommands(table);
         context->services.window = &host;
     }
     int32_t flag(int i) const { return context->flags[static_cast<size_t>(i)]; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,21 @@ std::optional<CommandResult> StrOut(ScriptContext& context, int32_t count, const
     return std::nullopt;
 }
 
+std::optional<CommandResult> Seven(ScriptContext&, int32_t count, const Param* params) {
+    record("Seven", count, params);
+    return CommandResult::integer(7);
+}
+
 class Interpreter : public testing::EngineTest {
 protected:
     Interpreter() {
         g_seen.clear();
         g_texts.clear();
-        for (auto [name, handler] : std::initializer_list<std::pair<const char*, CommandHandler>>{
-                 {"Wait", Wait}, {"Random", Random}, {"NumberToString", NumberToString}, {"Year", Year},
-                 {"Restart", Restart}, {"ScriptExit", ScriptExit}, {"StrOut", StrOut}})
-            table.setHandler(name, handler);
+        static constexpr CommandBinding kObservers[] = {
+            {"Wait", Wait, "*"},           {"Random", Random, "*"},         {"NumberToString", NumberToString, "*"},
+            {"Year", Year, "*"},           {"Restart", Restart, "*"},       {"ScriptExit", ScriptExit, "*"},
+            {"StrOut", StrOut, "*"}};
+        EXPECT_TRUE(table.bind(kObservers).empty());
     }
 
     ScriptRecord& start(const QlsWriter& w, const std::string& name = "start.qls") {
@@ -248,6 +255,46 @@ TEST_F(Interpreter, CountsThatRunPastTheCodeBindWhatIsThere) {
         ASSERT_EQ(g_seen.size(), 1u) << count;
         EXPECT_EQ(g_seen[0].params.size(), count > 0 ? 1u : 0u) << count;
     }
+}
+
+TEST_F(Interpreter, CountsOutsideTheFormsCallNothingAndGiveTheRefusal) {
+    static constexpr CommandBinding kRows[] = {
+        {"sin", Seven, "2"}, {"cos", Seven, {"1,3", integerResult(-1)}}, {"tan", Seven, {"0", kEmptyResult}}};
+    ASSERT_TRUE(table.bind(kRows).empty());
+    QlsWriter w;
+    int32_t one = w.intConstant(1);
+    w.assign(w.flagElement(false, 1), "sin", {one});            // no result: the target keeps its value
+    w.assign(w.flagElement(false, 2), "sin", {one, one});       // called
+    w.assign(w.flagElement(false, 3), "cos", {one, one});       // the integer it refuses with
+    w.assign(w.flagElement(false, 4), "cos", {one, one, one});  // called
+    w.assign(w.flagElement(false, 5), "tan", {one});            // a result without a value stores 0
+    context->flags[1] = context->flags[5] = 5;
+    start(w);
+    run(*context);
+    EXPECT_EQ(std::vector<int32_t>(context->flags.begin() + 1, context->flags.begin() + 6),
+              (std::vector<int32_t>{5, 7, -1, 7, 0}));
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].params.size(), 2u);
+    EXPECT_EQ(g_seen[1].params.size(), 3u);
+}
+
+TEST_F(Interpreter, CommandsWithoutImplementationAreCountedAndDoNothing) {
+    QlsWriter w;
+    int32_t one = w.intConstant(1);
+    w.call("KeyWait", {});
+    w.call("LF", {one});
+    w.assign(w.flagElement(false, 1), "KeyWait", {one});
+    w.call("NoSuchCommand", {});
+    w.call("Wait", {one});
+    context->flags[1] = 5;
+    start(w);
+    run(*context);
+    EXPECT_EQ(context->flags[1], 5);
+    EXPECT_EQ(commandsSeen(), std::vector<std::string>{"Wait"});
+    const auto& counts = context->unhandledCommands;
+    EXPECT_EQ(counts[static_cast<size_t>(table.find("KeyWait"))], 2u);
+    EXPECT_EQ(counts[static_cast<size_t>(table.find("LF"))], 1u);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), uint64_t{0}), 3u);
 }
 
 TEST_F(Interpreter, InterruptRunningPassesOverCommandsWithFlagZero) {

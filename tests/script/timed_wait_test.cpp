@@ -14,7 +14,7 @@ namespace {
 
 class TimedWaitTest : public EngineTest {
 protected:
-    TimedWaitTest() { registerScriptCommands(table); }
+    TimedWaitTest() { bindScriptCommands(table); }
 };
 
 TEST_F(TimedWaitTest, WaitAndTimersTakeExactlyTheirTime) {

@@ -15,7 +15,7 @@ namespace {
 
 class ValueCommandsTest : public EngineTest {
 protected:
-    ValueCommandsTest() { registerScriptCommands(table); }
+    ValueCommandsTest() { bindScriptCommands(table); }
 };
 
 TEST_F(ValueCommandsTest, RandomStaysInItsRanges) {

@@ -1,5 +1,7 @@
 #include "support/script_runner.h"
 
+#include <gtest/gtest.h>
+
 #include "script/interpreter.h"
 #include "script/script_commands.h"
 #include "script/script_loader.h"
@@ -7,10 +9,9 @@
 
 namespace qeli::testing {
 
-void registerScriptCommands(script::CommandTable& table) {
-    script::registerValueCommands(table);
-    script::registerControlFlowCommands(table);
-    script::registerTimedWaitCommands(table);
+void bindScriptCommands(script::CommandTable& table) {
+    for (auto rows : {script::valueCommandRows(), script::controlFlowCommandRows(), script::timedWaitCommandRows()})
+        EXPECT_TRUE(table.bind(rows).empty());
 }
 
 script::RunResult runScriptText(script::ScriptContext& context, const std::string& text, const std::string& fileName) {

@@ -11,8 +11,8 @@
 
 namespace qeli::testing {
 
-// Gives the test's command table the script engine's own commands.
-void registerScriptCommands(script::CommandTable& table);
+// Binds the script engine's own commands into the test's command table.
+void bindScriptCommands(script::CommandTable& table);
 // Writes, loads and runs the script; returns what the interpreter's run returned.
 script::RunResult runScriptText(script::ScriptContext& context, const std::string& text,
                                 const std::string& fileName = "start.txt");
