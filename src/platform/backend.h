@@ -10,9 +10,11 @@
 #include <memory>
 
 #include "platform/audio_sink.h"
+#include "platform/box_record.h"
 #include "platform/dialogs.h"
 #include "platform/presenter.h"
 #include "platform/scheduler.h"
+#include "platform/window_events.h"
 
 namespace qeli::platform {
 
@@ -30,6 +32,15 @@ public:
     virtual void waitForMainThreadEvents() = 0;
     // Another thread queued work for the main thread.
     virtual void wakeMainThread() = 0;
+
+    // What the platform keeps for the engine while this backend is installed: the boxes shown, and
+    // where window messages go (the game window's procedure).
+    BoxRecord& boxRecord() { return m_boxes; }
+    WindowMessageHandler& windowMessageHandler() { return m_windowMessages; }
+
+private:
+    BoxRecord m_boxes;
+    WindowMessageHandler m_windowMessages;
 };
 
 void installBackend(std::unique_ptr<Backend> backend);

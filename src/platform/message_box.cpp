@@ -10,17 +10,7 @@ namespace qeli::platform {
 
 namespace {
 
-struct BoxState {
-    std::mutex mutex;
-    std::vector<ShownMessageBox> shown;
-    uint64_t notKept = 0;
-    std::deque<BoxAnswer> queued;
-};
-
-BoxState& boxes() {
-    static BoxState s;
-    return s;
-}
+BoxRecord& boxes() { return backend().boxRecord(); }
 
 std::optional<BoxAnswer> takeQueuedMessageBoxAnswer() {
     std::lock_guard lock(boxes().mutex);

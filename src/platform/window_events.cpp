@@ -1,12 +1,11 @@
 #include "platform/window_events.h"
 
+#include "platform/backend.h"
+
 namespace qeli::platform {
 
 namespace {
-WindowMessageHandler& handler() {
-    static WindowMessageHandler h;
-    return h;
-}
+WindowMessageHandler& handler() { return backend().windowMessageHandler(); }
 }  // namespace
 
 void setWindowMessageHandler(WindowMessageHandler h) { handler() = std::move(h); }

@@ -53,6 +53,8 @@ protected:
         if (!s_sdl) GTEST_SKIP() << "no display";
         platform::installBackend(std::move(s_sdl));
         platform::setMainThread();
+        // The display's backend serves every test: each starts with no box recorded.
+        platform::clearShownMessageBoxes();
         window = std::make_unique<classMainWindow>(*context, interaction, display);
         window->placeForGame(640, 480);
         window->createWindow();
