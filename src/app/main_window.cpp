@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/game_messages.h"
 #include "app/game_window_requests.h"
 #include "app/popup_menu.h"
 #include "app/window_geometry.h"
@@ -63,7 +64,7 @@ std::optional<intptr_t> classMainWindow::handleGameMessage(uint32_t message, uin
     case wm::Timer:
         if (wParam != kCursorTimer) return std::nullopt;
         platform::killWindowTimer(kCursorTimer);
-        post(platform::MSG_CURSOR_HIDE);
+        post(MSG_CURSOR_HIDE);
         return std::nullopt;
     case wm::WindowPosChanged: showPicture(); return std::nullopt;
     case wm::Size:
@@ -79,12 +80,12 @@ std::optional<intptr_t> classMainWindow::handleGameMessage(uint32_t message, uin
     // TODO: a left click on the auto-mode button ends auto mode, once the click areas exist.
     case wm::InitMenuPopup: onInitMenuPopup(); return 0;
     case wm::Command: return onCommand(static_cast<uint32_t>(wParam & 0xFFFF), lParam);
-    case platform::MSG_POPUP_SAVE_MENU: showSubMenu(menu_id::Save, lParam); return 0;
-    case platform::MSG_POPUP_LOAD_MENU: showSubMenu(menu_id::Load, lParam); return 0;
-    case platform::MSG_POPUP_FONT_MENU: showSubMenu(menu_id::FontFirst, lParam); return 0;
+    case MSG_POPUP_SAVE_MENU: showSubMenu(menu_id::Save, lParam); return 0;
+    case MSG_POPUP_LOAD_MENU: showSubMenu(menu_id::Load, lParam); return 0;
+    case MSG_POPUP_FONT_MENU: showSubMenu(menu_id::FontFirst, lParam); return 0;
     // TODO: the volume dialog and the save-file dialog, with the mixer and file extraction.
-    case platform::MSG_VOLUME_DIALOG:
-    case platform::MSG_SAVE_FILE_DIALOG: return 0;
+    case MSG_VOLUME_DIALOG:
+    case MSG_SAVE_FILE_DIALOG: return 0;
     default: return std::nullopt;
     }
 }
@@ -112,7 +113,7 @@ bool classMainWindow::ask(const char* text) {
 }
 
 void classMainWindow::onMouseActivity() {
-    if (m_cursorHidden) post(platform::MSG_CURSOR_SHOW);
+    if (m_cursorHidden) post(MSG_CURSOR_SHOW);
     if (int32_t hideAfter = m_display.cursorAutoHideMs; hideAfter > 0)
         platform::setWindowTimer(kCursorTimer, static_cast<uint32_t>(hideAfter));
 }
@@ -188,7 +189,7 @@ intptr_t classMainWindow::onCommand(uint32_t id, intptr_t lParam) {
     case Skip: m_interaction.modes.skip = !m_interaction.modes.skip; abortNotice(); return 0;
     case AlreadySkip: m_interaction.modes.alreadySkip = !m_interaction.modes.alreadySkip; abortNotice(); return 0;
     case AutoPlay: m_interaction.modes.autoMode = !m_interaction.modes.autoMode; abortNotice(); return 0;
-    case HideTextWindow: post(platform::MSG_HIDE_TEXT_WINDOW); return 0;
+    case HideTextWindow: post(MSG_HIDE_TEXT_WINDOW); return 0;
     case ReturnToTitle:
         if (askReturnToTitle(m_context.run, lParam != 0)) abortNotice();
         return 0;

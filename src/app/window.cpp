@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/game_messages.h"
 #include "files/engine_settings.h"
 #include "platform/cursor.h"
 #include "platform/main_thread.h"
@@ -94,7 +95,7 @@ bool classWindow::removeHook(classWindowMessageHook* hook) {
         *found = nullptr;
         while (m_hookCount > 0 && !m_hooks[m_hookCount - 1]) --m_hookCount;
     }
-    post(platform::MSG_HOOK_REMOVED);
+    post(MSG_HOOK_REMOVED);
     return true;
 }
 
@@ -226,11 +227,11 @@ intptr_t classWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr
         m_menuOpen = false;
         showPicture();
         break;
-    case platform::MSG_CURSOR_SHOW:
+    case MSG_CURSOR_SHOW:
         m_cursorHidden = false;
         platform::showSystemCursor(true);
         return 0;
-    case platform::MSG_CURSOR_HIDE:
+    case MSG_CURSOR_HIDE:
         m_cursorHidden = true;
         platform::showSystemCursor(false);
         return 0;

@@ -50,26 +50,6 @@ inline constexpr uint32_t Sizing = 0x0214;
 inline constexpr uint32_t WtsSessionChange = 0x02B1;
 }  // namespace wm
 
-// The engine's private messages.
-inline constexpr uint32_t MSG_WINDOW_CREATE = 0x8001;
-inline constexpr uint32_t MSG_WINDOW_DESTROY = 0x8002;
-inline constexpr uint32_t MSG_POPUP_SAVE_MENU = 0x8003;
-inline constexpr uint32_t MSG_POPUP_LOAD_MENU = 0x8004;
-inline constexpr uint32_t MSG_POPUP_FONT_MENU = 0x8005;
-inline constexpr uint32_t MSG_VOLUME_DIALOG = 0x8006;
-inline constexpr uint32_t MSG_HOOK_REMOVED = 0x8007;
-inline constexpr uint32_t MSG_MOVIE_PREPARE = 0x8008;
-inline constexpr uint32_t MSG_MOVIE_RELEASE = 0x8009;
-inline constexpr uint32_t MSG_CONFIRM_OKCANCEL = 0x800A;
-inline constexpr uint32_t MSG_CURSOR_SHOW = 0x800B;
-inline constexpr uint32_t MSG_CURSOR_HIDE = 0x800C;
-inline constexpr uint32_t MSG_SYSTEM_DATA_WRITE = 0x800D;
-inline constexpr uint32_t MSG_ALREADY_DATA_WRITE = 0x800E;
-inline constexpr uint32_t MSG_SAVE_FILE_DIALOG = 0x800F;
-inline constexpr uint32_t MSG_CONFIRM_OK = 0x8010;
-inline constexpr uint32_t MSG_CONFIRM_YESNO = 0x8011;
-inline constexpr uint32_t MSG_HIDE_TEXT_WINDOW = 0x8064;
-
 // Key-state bits carried in wParam of mouse messages.
 inline constexpr uintptr_t MK_LBUTTON = 0x0001;
 inline constexpr uintptr_t MK_RBUTTON = 0x0002;

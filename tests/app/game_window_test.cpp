@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/game_messages.h"
 #include "app/main_window.h"
 #include "app/popup_menu.h"
 #include "app/window_geometry.h"
@@ -168,7 +169,7 @@ TEST_F(GameWindowTest, HookListHoldsSixteenAndRemovalIsAnnounced) {
     EXPECT_FALSE(window->removeHook(&hooks[3]));
     EXPECT_TRUE(window->addHook(&hooks[16])) << "the freed entry is reused";
     platform::runQueuedMainThreadCalls();
-    EXPECT_EQ(hooks[0].messages, std::vector<uint32_t>{platform::MSG_HOOK_REMOVED});
+    EXPECT_EQ(hooks[0].messages, std::vector<uint32_t>{MSG_HOOK_REMOVED});
     hooks[5].busy = true;
     EXPECT_TRUE(window->anyHookBusy());
     for (auto& hook : hooks) window->removeHook(&hook);
