@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "fuzz_support.h"
+#include "platform/clock.h"
 #include "script/interpreter.h"
 #include "script/script_loader.h"
 
@@ -14,8 +15,11 @@ using namespace qeli;
 
 namespace {
 
-// Enough for a script to reach most of its commands; a loop that never waits stops here.
-constexpr int kMaxSteps = 2000;
+// Enough for a script to reach most of its commands. A step may load and compile a script (a call),
+// so a script that calls itself stops here long before the engine's call-depth limit.
+constexpr int kMaxSteps = 300;
+// Waits take no real time, but each step of a long wait is a look at the clock.
+constexpr uint64_t kMaxVirtualMs = 600'000;
 
 }  // namespace
 
@@ -32,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A script that loops without waiting is ended after one check, as a headless run ends it.
     context.run.runawayChecks = 1;
     script::loadScript(context, "fuzz.qls");
+    const uint64_t start = platform::elapsedMs();
     for (int i = 0; i < kMaxSteps && context.top() && !context.run.interrupted(); ++i) {
+        if (platform::elapsedMs() - start > kMaxVirtualMs) break;
         script::step(context);
         if (script::ScriptRecord* current = context.top(); current && current->atEnd()) context.pop(current);
     }
