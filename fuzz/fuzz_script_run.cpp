@@ -2,6 +2,7 @@
 // run with every command handler of the engine on a headless engine of its own for a bounded number
 // of steps, so that hostile parameters reach the handlers, the waits and the run control.
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -26,6 +27,8 @@ constexpr uint64_t kMaxVirtualMs = 600'000;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::beginInput();
     fuzzing::enterScratchFolderOnce("qeli-fuzz-script-run");
+    // A missing picture adds a line to error.log: a log of every input before would grow without end.
+    std::filesystem::remove("error.log");
     std::ofstream("fuzz.qls", std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                       static_cast<std::streamsize>(size));
     // A fresh engine for every input: nothing one script sets reaches the next.
