@@ -30,7 +30,9 @@ std::string rotatingAndFadingScript() {
 std::filesystem::path gameFolder() {
     auto folder = std::filesystem::temp_directory_path() / ("qeli-bench-run-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    testing::BmpFixture picture{.width = 640, .height = 480};
+    testing::BmpFixture picture;
+    picture.width = 640;
+    picture.height = 480;
     picture.pixels.resize(size_t(640) * 480 * 3);
     for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<uint8_t>(i * 7);
     testing::writeFile(folder / "full.bmp", testing::bmpFile(picture));

@@ -122,7 +122,7 @@ void chooseDisplay(Application& app) {
 Application::Application()
     : context(engineCommandTable(), files, settings, preferences, system, readText),
       gameWindow(context, interaction, display),
-      host(gameWindow, {settings, preferences, system, readText}) {
+      host(gameWindow, context) {
     context.services.renderer = &renderer;
     renderer.wakeOnFrame(context.wake);
     context.services.interaction = &interaction;

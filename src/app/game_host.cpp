@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "platform/main_thread.h"
 #include "saved/system_data_file.h"
+#include "script/script_context.h"
 
 namespace qeli::app {
 
@@ -34,11 +35,11 @@ bool GameHost::confirm(script::ConfirmKind kind, const std::string& caption, con
 }
 
 bool GameHost::writeSystemData() {
-    return onMainThread([&] { return saved::writeSystemData(m_files.settings, m_files.preferences, m_files.system); });
+    return onMainThread([&] { return saved::writeSystemData(m_context.settings, m_context.preferences, m_context.system); });
 }
 
 bool GameHost::writeAlreadyData() {
-    return onMainThread([&] { return saved::writeAlreadyData(m_files.settings, m_files.readText); });
+    return onMainThread([&] { return saved::writeAlreadyData(m_context.settings, m_context.readText); });
 }
 
 }  // namespace qeli::app

@@ -4,29 +4,14 @@
 
 #include "script/services.h"
 
-namespace qeli::files {
-struct EngineSettings;
-}
-namespace qeli::saved {
-struct Preferences;
-struct SystemData;
-class ReadTextRecord;
-}  // namespace qeli::saved
-
 namespace qeli::app {
 
 class classMainWindow;
 
 class GameHost final : public script::GameWindowHost {
 public:
-    struct PlayerFiles {
-        const files::EngineSettings& settings;
-        const saved::Preferences& preferences;
-        saved::SystemData& system;
-        saved::ReadTextRecord& readText;
-    };
-
-    GameHost(classMainWindow& window, PlayerFiles files) : m_window(window), m_files(files) {}
+    // The player's files are those of the context's engine.
+    GameHost(classMainWindow& window, script::ScriptContext& context) : m_window(window), m_context(context) {}
 
     void returnToTitle(bool noQuestion) override;
     void close() override;
@@ -36,7 +21,7 @@ public:
 
 private:
     classMainWindow& m_window;
-    PlayerFiles m_files;
+    script::ScriptContext& m_context;
 };
 
 }  // namespace qeli::app

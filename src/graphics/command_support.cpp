@@ -34,11 +34,10 @@ void waitFrameAtEffectLevel(ScriptContext& context) {
 }
 
 void waitUntil(ScriptContext& context, const std::function<bool()>& done, bool interruptible) {
-    script::WaitRule rule;
-    rule.done = [&] {
+    auto rule = script::WaitRule::until([&] {
         LayerLock lock(layerLock(context));
         return done();
-    };
+    });
     rule.endOnInterruption = rule.endOnSkipping = interruptible;
     script::waitFor(context, rule);
 }

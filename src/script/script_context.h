@@ -21,9 +21,6 @@ namespace qeli::files {
 struct EngineSettings;
 class GameFiles;
 }
-namespace qeli::graphics {
-class LayerSet;
-}
 namespace qeli::saved {
 struct Preferences;
 struct SystemData;
@@ -52,9 +49,6 @@ struct ScriptContext {
     WakeSignal wake;
     RunControl run{wake};
     Services services;
-
-    // The layers the running script draws into (the game window's; null without one).
-    graphics::LayerSet* layers = nullptr;
 
     // The call stack, bottom first.
     std::vector<std::unique_ptr<ScriptRecord>> stack;

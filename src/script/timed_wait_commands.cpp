@@ -18,7 +18,7 @@ uint32_t* startedTimer(ScriptContext& context, const Param& param) {
 
 std::optional<CommandResult> Wait(ScriptContext& context, int32_t, const Param* params) {
     if (params[0].value <= 0) return std::nullopt;
-    waitFor(context, {.timeoutMs = static_cast<uint32_t>(params[0].value), .startMs = platform::nowMs()});
+    waitFor(context, WaitRule::forTime(platform::nowMs(), static_cast<uint32_t>(params[0].value)));
     // Input during the wait neither ends skipping nor counts as a click afterwards.
     if (context.top()->skipLevel != 2) context.resynchroniseInput();
     return std::nullopt;
@@ -32,7 +32,7 @@ std::optional<CommandResult> TimerStart(ScriptContext& context, int32_t, const P
 
 std::optional<CommandResult> TimerWait(ScriptContext& context, int32_t, const Param* params) {
     if (uint32_t* timer = startedTimer(context, params[0]))
-        waitFor(context, {.timeoutMs = static_cast<uint32_t>(params[1].value), .startMs = *timer});
+        waitFor(context, WaitRule::forTime(*timer, static_cast<uint32_t>(params[1].value)));
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/event.h"
 
@@ -38,6 +39,20 @@ struct WaitRule {
     // Quit, restart, load and script exit end the wait, and so does skipping.
     bool endOnInterruption = true;
     bool endOnSkipping = true;
+
+    // A wait of `ms` from the clock value `startMs`.
+    static WaitRule forTime(uint32_t startMs, uint32_t ms) {
+        WaitRule rule;
+        rule.startMs = startMs;
+        rule.timeoutMs = ms;
+        return rule;
+    }
+    // A wait for `done`, with no time-out.
+    static WaitRule until(std::function<bool()> done) {
+        WaitRule rule;
+        rule.done = std::move(done);
+        return rule;
+    }
 };
 
 WaitEnd waitFor(ScriptContext& context, const WaitRule& rule);

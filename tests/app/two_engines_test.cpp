@@ -24,7 +24,9 @@ std::unique_ptr<Application> engineWithFrame() {
 TEST(TwoEngines, EachKeepsItsOwnState) {
     testing::installHeadlessBackend();
     testing::ScratchFolder folder;
-    testing::BmpFixture red{.width = 2, .height = 2, .pixels = std::vector<uint8_t>(16, 0)};
+    testing::BmpFixture red;
+    red.width = red.height = 2;
+    red.pixels.assign(16, 0);
     testing::writeFile(folder.file("red.bmp"), testing::bmpFile(red));
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());

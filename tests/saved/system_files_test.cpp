@@ -244,9 +244,13 @@ TEST_F(SystemFiles, LeftoversOfAKilledWriteAreSettledAtTheNextStart) {
         readSystemData(noSettings, state, *data);
         EXPECT_FALSE(fs::exists(folder.file("System.dat.tmp"))) << c.what;
         EXPECT_EQ(fs::exists(folder.file("System.dat")), c.mainAfter.has_value()) << c.what;
-        if (c.mainAfter) EXPECT_EQ(fileBytes(folder.file("System.dat")), *c.mainAfter) << c.what;
+        if (c.mainAfter) {
+            EXPECT_EQ(fileBytes(folder.file("System.dat")), *c.mainAfter) << c.what;
+        }
         EXPECT_EQ(fs::exists(folder.file("System.dat.bak")), c.backupAfter.has_value()) << c.what;
-        if (c.backupAfter) EXPECT_EQ(fileBytes(folder.file("System.dat.bak")), *c.backupAfter) << c.what;
+        if (c.backupAfter) {
+            EXPECT_EQ(fileBytes(folder.file("System.dat.bak")), *c.backupAfter) << c.what;
+        }
     }
 
     testing::writeFile(folder.file("Already.dat.tmp"), wholeAlreadyData());

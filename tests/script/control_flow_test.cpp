@@ -18,7 +18,7 @@ namespace {
 class ControlFlowTest : public EngineTest {
 protected:
     // Restart and ScriptExit go to the game window, which asks the player.
-    ControlFlowTest() : window(*context, interaction, display), host(window, {settings, preferences, system, readText}) {
+    ControlFlowTest() : window(*context, interaction, display), host(window, *context) {
         bindScriptCommands(table);
         context->services.window = &host;
     }

@@ -43,7 +43,7 @@ TEST_F(TimedWaitTest, WaitsEndEarlyWhenSkippingOrInterrupted) {
     ScriptedSkipping rules;
     context->services.reading = &rules;
     auto waitMs = [&](uint32_t start, uint32_t ms) {
-        return script::waitFor(*context, {.timeoutMs = ms, .startMs = start});
+        return script::waitFor(*context, script::WaitRule::forTime(start, ms));
     };
     const uint32_t start = platform::nowMs();
     rules.skip = [] { return true; };
@@ -66,7 +66,7 @@ TEST_F(TimedWaitTest, WaitsEndEarlyWhenSkippingOrInterrupted) {
 TEST_F(TimedWaitTest, TheWaitWakesWhenSignalled) {
     const uint32_t start = platform::nowMs();
     platform::Ticker restartAt130(platform::TickOrder::Input, 130, [this] { context->run.requestRestart(); });
-    EXPECT_EQ(script::waitFor(*context, {.timeoutMs = 1000, .startMs = start}), script::WaitEnd::Interrupted);
+    EXPECT_EQ(script::waitFor(*context, script::WaitRule::forTime(start, 1000)), script::WaitEnd::Interrupted);
     EXPECT_EQ(platform::nowMs() - start, 130u);
 
     context->run.restart = 0;
@@ -75,7 +75,7 @@ TEST_F(TimedWaitTest, TheWaitWakesWhenSignalled) {
         clicked = true;
         context->wake.wake();
     });
-    EXPECT_EQ(script::waitFor(*context, {.done = [&] { return clicked; }}), script::WaitEnd::Done);
+    EXPECT_EQ(script::waitFor(*context, script::WaitRule::until([&] { return clicked; })), script::WaitEnd::Done);
     EXPECT_EQ(platform::nowMs() - start, 200u);
 }
 
