@@ -124,6 +124,8 @@ Application::Application()
       gameWindow(context, interaction, display),
       host(gameWindow, context) {
     context.services.renderer = &renderer;
+    context.services.fonts = &fonts;
+    renderer.setGlyphSource(&fonts);
     renderer.wakeOnFrame(context.wake);
     context.services.interaction = &interaction;
     context.services.reading = &interaction;
@@ -143,6 +145,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     app.display.windowHeight = app.settings.baseHeight;
     if (commandLine.saveDirectory) useSaveDirectory(app.settings, *commandLine.saveDirectory);
     saved::readSystemData(app.settings, app.preferences, app.system);
+    app.fonts.loadStored();
     saved::readAlreadyData(app.settings, app.readText);
     app.display.rendererModeActive = app.preferences.rendererModeStored;
     if (!firstSystemDataWrite(app)) return exitCodeFor(app, 0);

@@ -22,6 +22,7 @@
 #include "saved/system_data.h"
 #include "script/command_table.h"
 #include "script/script_context.h"
+#include "text/fonts.h"
 
 namespace qeli::app {
 
@@ -33,6 +34,7 @@ struct Application {
     saved::Preferences preferences;
     saved::SystemData system;
     saved::ReadTextRecord readText;
+    text::Fonts fonts{settings, system};
     DisplayState display;
     interaction::Interaction interaction;
     graphics::Renderer renderer{preferences.effectLevel, files};

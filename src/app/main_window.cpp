@@ -8,6 +8,7 @@
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/font_families.h"
+#include "text/fonts.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
@@ -196,9 +197,10 @@ intptr_t classMainWindow::onCommand(uint32_t id, intptr_t lParam) {
     default: break;
     }
     if (id >= FontFirst && id <= FontLast) {
-        if (const platform::MenuItem* font = platform::findMenuItem(m_popupMenu, id))
-            // TODO: recreate the 16 font slots with this face once glyph rendering exists.
+        if (const platform::MenuItem* font = platform::findMenuItem(m_popupMenu, id)) {
             m_context.preferences.chosenFontFace = platform::utf8ToCp932(font->text).value_or(font->text);
+            if (m_context.services.fonts) m_context.services.fonts->setFaceOfAllSlots(m_context.preferences.chosenFontFace);
+        }
         return 0;
     }
     onSlotCommand(id);

@@ -62,14 +62,24 @@ void drawLayer(Surface& target, Layer& layer, const Rect& clip, int32_t effectLe
     }
 }
 
-void drawSprites(Surface& target, const Layer& layer, const Rect& clip, int flags) {
+// A colour-drawn font glyph takes its text colour (resolved now: it may name a GlobalFlag) in its
+// rectangle of the font graphic before it is drawn.
+void paintFontGlyph(const Sprite& sprite, const GlyphSource* glyphs) {
+    Surface* font = sprite.ownSurface.get();
+    if (!font || font != sprite.sourceSurface || font->kind() == SurfaceKind::ColourKey) return;
+    int32_t value = sprite.textAttributes[1];
+    uint32_t colour = glyphs ? glyphs->textColour(value) : uint32_t(value) & 0xFFFFFF;
+    const Rect& r = sprite.source;
+    font->fillRect(r.left, r.top, r.right - r.left, r.bottom - r.top, colour);
+}
+
+void drawSprites(Surface& target, const Layer& layer, const Rect& clip, int flags, const GlyphSource* glyphs) {
     int32_t x = truncatedPixel(layer.x - layer.originX), y = truncatedPixel(layer.y - layer.originY);
     int32_t transparency = layer.spritesIgnoreTransmittance ? 0 : layer.transparency;
     bool throughMask = layer.maskActive && layer.mask.kind() != SurfaceKind::Empty;
     for (const auto& sprite : layer.sprites()) {
         if (!sprite->visible || !sprite->sourceSurface) continue;
-        // TODO: type 4 glyph sprites fill their rectangle of the font graphic with their colour
-        // first, once glyph rendering exists.
+        if (sprite->type == SpriteType::FontGlyph) paintFontGlyph(*sprite, glyphs);
         const Surface& source = *sprite->sourceSurface;
         const Rect& from = sprite->source;
         int32_t sx = x + sprite->x, sy = y + sprite->y;
@@ -118,7 +128,7 @@ bool compose(LayerSet& set, Surface& target, const Rect& clip, int32_t maxNumber
             continue;
         }
         drawLayer(target, layer, area, set.effectLevel(), flags);
-        drawSprites(target, layer, area, flags);
+        drawSprites(target, layer, area, flags, set.glyphs);
     }
     return true;
 }

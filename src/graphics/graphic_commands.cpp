@@ -132,8 +132,7 @@ std::optional<CommandResult> GraphicVisible(ScriptContext& c, int32_t n, const P
 }
 
 std::optional<CommandResult> GraphicRefresh(ScriptContext& c, int32_t, const Param*) {
-    // TODO: render every text glyph sprite again once glyph rendering exists.
-    if (layersOf(c)) layersOf(c)->invalidateAll();
+    if (layersOf(c)) layersOf(c)->refreshGlyphs();
     drawNowUnlessSkipping(c);
     return std::nullopt;
 }

@@ -49,10 +49,6 @@ std::string readString(std::span<const uint8_t> file, int32_t offset, int32_t le
     return std::string(bytes->begin(), end);
 }
 
-bool isGlyph(SpriteType type) {
-    return type == SpriteType::Glyph || type == SpriteType::FontGlyph || type == SpriteType::GraphicFontGlyph;
-}
-
 void writeSpriteRecord(uint8_t* r, const Sprite& s, int32_t sourceLayer, uint32_t blockOffset, uint32_t blockSize) {
     setU32(r + 0, kSpriteRecordSize);
     setI32(r + 8, int32_t(s.type));
@@ -177,7 +173,6 @@ std::unique_ptr<Sprite> readSprite(std::span<const uint8_t> file, size_t offset,
     for (int i = 0; i < 3; ++i) sprite->textAttributes[2 + i] = getI32(r + 100 + 4 * i);
     int32_t blockOffset = getI32(r + 112), blockSize = getI32(r + 116);
     if (isGlyph(type)) {
-        // TODO: glyph sprites get their surfaces again from the text renderer, not built yet.
         sprite->text = readString(file, blockOffset, blockSize);
     } else if (blockOffset != 0 && blockSize > 0) {
         if (auto block = files::ByteReader(file).at(blockOffset, blockSize)) sprite->cells = parseCellTable(*block).records;
@@ -189,6 +184,13 @@ std::unique_ptr<Sprite> readSprite(std::span<const uint8_t> file, size_t offset,
             Layer* layer = set.find(sourceLayer);
             sprite->sourceSurface = &(layer ? *layer : set.create(sourceLayer)).graphic;
         }
+    }
+    if (isGlyph(type) && set.glyphs) {
+        // A character written without its text is known by its code: a lead byte in the high byte.
+        uint16_t code = sprite->characterCode;
+        if (sprite->text.empty() && code > 0xFF) sprite->text = {char(code >> 8), char(code & 0xFF)};
+        else if (sprite->text.empty() && code != 0) sprite->text = std::string(1, char(code));
+        set.glyphs->renderGlyph(*sprite);
     }
     return sprite;
 }

@@ -29,6 +29,16 @@ LayerSet::~LayerSet() {
     m_layers.clear();
 }
 
+void LayerSet::refreshGlyphs() {
+    LayerLock guard(lock());
+    if (glyphs) {
+        for (const auto& layer : m_layers)
+            for (const auto& sprite : layer->sprites())
+                if (isGlyph(sprite->type)) glyphs->renderGlyph(*sprite);
+    }
+    invalidateAll();
+}
+
 Layer* LayerSet::find(int32_t number) const {
     for (const auto& layer : m_layers)
         if (layer->number == number) return layer.get();

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "graphics/glyph_source.h"
 #include "graphics/graphic_loader.h"
 #include "graphics/layer.h"
 
@@ -59,6 +60,9 @@ public:
     // The number of the layer whose graphic is `surface`, or -1.
     int32_t layerNumberOf(const Surface* surface) const;
 
+    // Renders every text glyph sprite again (a GlobalFlag colour may have changed) and redraws all.
+    void refreshGlyphs();
+
     // The per-frame update: true when something moved.
     bool advance(int32_t elapsedMs);
 
@@ -67,6 +71,8 @@ public:
     // Loads the graphics of these layers and their sprites, keeping its retry state between loads.
     GraphicLoader& graphicLoader() const { return *m_loader; }
 
+    // Gives glyph sprites their images again and resolves text colours; null where no text is drawn.
+    GlyphSource* glyphs = nullptr;
     double speedFactor = 1.0;
     bool drawingSuspended = false;
     float viewX = 0, viewY = 0, viewZ = 0;

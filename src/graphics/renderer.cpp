@@ -27,6 +27,7 @@ LayerSet& Renderer::newLayerSet() {
     LayerLock lock(m_lock);
     m_cache = {};
     m_set = std::make_unique<LayerSet>(m_frame.width(), m_frame.height(), LayerSet::Shared{m_lock, m_effectLevel, m_loader});
+    m_set->glyphs = m_glyphs;
     return *m_set;
 }
 

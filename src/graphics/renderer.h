@@ -63,6 +63,8 @@ public:
 
     // Makes the frame and work surfaces (white) at the game's size.
     void setFrameSize(int32_t width, int32_t height);
+    // The text renderer the layer sets ask for glyph images and text colours.
+    void setGlyphSource(GlyphSource* glyphs) { m_glyphs = glyphs; }
     // A fresh, empty layer set for a new run of the scripts; the previous one goes.
     LayerSet& newLayerSet();
     // The layers the running script draws into; null before the first run.
@@ -121,6 +123,7 @@ private:
     mutable std::recursive_mutex m_lock;
     // Loads every run's graphics; what it remembers between loads outlives the runs.
     GraphicLoader m_loader;
+    GlyphSource* m_glyphs = nullptr;
     std::unique_ptr<LayerSet> m_set;
     Surface m_frame;
     Surface m_work;

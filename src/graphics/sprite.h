@@ -25,6 +25,11 @@ enum class SpriteType : int32_t {
     TextCursor = 7,
 };
 
+// Text rendered into the sprite or a cell of an image font: the text renderer makes its image.
+inline bool isGlyph(SpriteType type) {
+    return type == SpriteType::Glyph || type == SpriteType::FontGlyph || type == SpriteType::GraphicFontGlyph;
+}
+
 // Play modes: 2/6 forward, 3/7 backward (both wrap), 4 forward and 5 backward (both stop at the
 // end); 102 to 107 the same with a cell's time overshoot carried into the next. Others never advance.
 bool isCarriedOverMode(int32_t mode);

@@ -52,23 +52,69 @@ std::vector<std::string> installedJapaneseFontFamilies() {
     return families;
 }
 
+namespace {
+
+using PatternPointer = std::unique_ptr<FcPattern, PatternDeleter>;
+
+PatternPointer bestMatch(FcPattern* pattern) {
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    return PatternPointer(FcFontMatch(nullptr, pattern, &result));
+}
+
+// fontconfig always returns some face; only one that covers Japanese is of use.
+bool coversJapanese(FcPattern* match) {
+    FcLangSet* languages = nullptr;
+    return FcPatternGetLangSet(match, FC_LANG, 0, &languages) == FcResultMatch &&
+           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
+}
+
+bool hasFamily(FcPattern* match, const std::string& family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
+    return false;
+}
+
+PatternPointer japaneseMatch(const std::string& family, bool bold) {
+    auto pattern = japanesePattern();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (bold) FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    return bestMatch(pattern.get());
+}
+
+std::optional<FontFile> fileOf(FcPattern* match) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+    FontFile font{reinterpret_cast<const char*>(file)};
+    FcPatternGetInteger(match, FC_INDEX, 0, &font.index);
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    font.bold = weight >= FC_WEIGHT_DEMIBOLD;
+    return font;
+}
+
+}  // namespace
+
 std::optional<std::string> japaneseFontFile() {
     if (!FcInit()) return std::nullopt;
-    auto pattern = japanesePattern();
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("IPAGothic"));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!match) return std::nullopt;
-    FcLangSet* languages = nullptr;
-    // fontconfig always returns some face; only one that covers Japanese is of use.
-    if (FcPatternGetLangSet(match.get(), FC_LANG, 0, &languages) != FcResultMatch ||
-        FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) == FcLangDifferentLang)
-        return std::nullopt;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(file));
+    auto match = japaneseMatch("IPAGothic", false);
+    if (!match || !coversJapanese(match.get())) return std::nullopt;
+    auto font = fileOf(match.get());
+    return font ? std::optional(font->path) : std::nullopt;
+}
+
+std::optional<FontFile> fontFileFor(std::span<const std::string> families, bool bold) {
+    if (families.empty() || !FcInit()) return std::nullopt;
+    for (const std::string& family : families) {
+        auto match = japaneseMatch(family, bold);
+        if (match && hasFamily(match.get(), family)) return fileOf(match.get());
+    }
+    bool serif = families.back().find("Mincho") != std::string::npos;
+    auto match = japaneseMatch(serif ? "serif" : "sans-serif", bold);
+    if (!match || !coversJapanese(match.get())) return std::nullopt;
+    return fileOf(match.get());
 }
 
 }  // namespace qeli::platform

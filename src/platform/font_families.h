@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,15 @@ std::vector<std::string> japaneseFontFamilies();
 std::vector<std::string> installedJapaneseFontFamilies();
 // The file of the best Japanese face, preferring IPA Gothic; null when none is installed.
 std::optional<std::string> japaneseFontFile();
+
+// A face in a font file; `bold` when the face itself is bold (else the renderer emboldens).
+struct FontFile {
+    std::string path;
+    int index = 0;
+    bool bold = false;
+};
+// The face of the first of `families` (UTF-8) that is installed, bold when asked for and
+// installed so; when none is, fontconfig's closest Japanese face of the last family's kind.
+std::optional<FontFile> fontFileFor(std::span<const std::string> families, bool bold);
 
 }  // namespace qeli::platform

@@ -1,5 +1,5 @@
 // The services a command handler reaches through its context: the subsystems above the interpreter
-// (the renderer and its layers, the player's input and reading modes) and the game window's host,
+// (the renderer and its layers, the fonts, the player's input and reading modes) and the game window's host,
 // which runs what must happen on the main thread. Each engine has its own; app fills them in.
 #pragma once
 
@@ -11,6 +11,9 @@ class Renderer;
 }
 namespace qeli::interaction {
 class Interaction;
+}
+namespace qeli::text {
+class Fonts;
 }
 
 namespace qeli::script {
@@ -50,6 +53,7 @@ public:
 
 struct Services {
     graphics::Renderer* renderer = nullptr;
+    text::Fonts* fonts = nullptr;
     interaction::Interaction* interaction = nullptr;
     ReadingRules* reading = nullptr;
     GameWindowHost* window = nullptr;
