@@ -181,5 +181,26 @@ TEST_F(GlyphsTest, ComposedGlyphsBlendByCoverageAndFontGlyphsTakeTheirColour) {
     EXPECT_TRUE(green && white);
 }
 
+TEST_F(GlyphsTest, GlyphsRestoredFromASaveAreRenderedAgain) {
+    system.globalFlags[2] = 0x0000FF;
+    fonts.setImageFont(ImageFont::Graphic, imageFont());
+    graphics::Sprite& original = place({int32_t(0xFF000002), kShadow, 0x00FF00});
+    ASSERT_NE(fonts.placeImageGlyph(layer, ImageFont::Graphic, 2, {}, 9, 9), nullptr);
+    std::vector<uint8_t> file;
+    layer.saveTo(file);
+
+    system.globalFlags[2] = 0xFF0000;  // blue by the time the game is loaded
+    graphics::LayerSet loaded(64, 64);
+    loaded.glyphs = &fonts;
+    graphics::Layer& restored = loaded.create(10);
+    ASSERT_TRUE(restored.restoreFrom(file, 0));
+    ASSERT_EQ(restored.sprites().size(), 2u);
+    const graphics::Sprite& text = *restored.sprites()[0];
+    ASSERT_NE(text.sourceSurface, nullptr);
+    EXPECT_EQ((std::array{text.width, text.height}), (std::array{original.width, original.height}));
+    EXPECT_EQ(inkColour(text), 0x0000FFu);
+    EXPECT_EQ(restored.sprites()[1]->width, 2) << "the image glyph's cell";
+}
+
 }  // namespace
 }  // namespace qeli::text
