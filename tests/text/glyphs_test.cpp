@@ -121,6 +121,17 @@ TEST_F(GlyphsTest, MeasureLeavesOutRubyAndKeepTogetherMarkup) {
     EXPECT_EQ(fonts.measure(0, "A@x(1)"), (TextSize{6 * 12, 24})) << "other markup is measured as text";
 }
 
+TEST_F(GlyphsTest, HugeSizesAreLimited) {
+    for (int32_t size : {INT32_MAX, INT32_MIN}) {
+        fonts.setSlot(1, definedSlot("", size, size, 0));
+        graphics::Sprite* sprite = fonts.placeCharacter(layer, 1, {0xFFFFFF, kBorder}, 0, 0, kA);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_LE(sprite->width, 300) << size;
+        EXPECT_LE(sprite->height, 300) << size;
+        EXPECT_LE(fonts.measure(1, "\x82\xa0").height, std::max(size, 300)) << size;
+    }
+}
+
 TEST_F(GlyphsTest, OutOfRangeSlotsDrawWithSlotZero) {
     fonts.setSlot(0, definedSlot("", -30, 0, 0));
     EXPECT_EQ(place({0xFFFFFF, kPlain}, kA, 77).width, 30);
