@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/engine_commands.h"
+#include "command_reference.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 #include "script/compiler.h"
@@ -17,11 +18,6 @@
 namespace qeli::tools {
 
 namespace {
-
-constexpr char kUsage[] =
-    "usage: qeli-tool script compile SOURCE [-o OUT.qls] [--scramble]\n"
-    "       qeli-tool script check SOURCE...\n"
-    "       qeli-tool script disasm FILE\n";
 
 // Prints each compiler message with its file, line (counted from 1) and the line's text, in UTF-8,
 // and answers Retry so that every check reports every error it finds.
@@ -140,9 +136,9 @@ int compile(const std::vector<std::string>& args) {
         if (args[i] == "-o" && i + 1 < args.size()) output = args[++i];
         else if (args[i] == "--scramble") scramble = true;
         else if (source.empty()) source = args[i];
-        else return std::fputs(kUsage, stderr), 2;
+        else return wrongArguments(scriptSubCommand(), "compile");
     }
-    if (source.empty()) return std::fputs(kUsage, stderr), 2;
+    if (source.empty()) return wrongArguments(scriptSubCommand(), "compile");
     if (output.empty()) output = defaultOutput(source);
     // By identity, so that another spelling or link of the source is caught too.
     auto sourceIdentity = platform::fileIdentity(source);
@@ -153,11 +149,14 @@ int compile(const std::vector<std::string>& args) {
     bool rejected = false;
     auto compiled = compileFile(source, rejected);
     if (!compiled) return 1;
-    return writeFile(output, script::writeCompiledScript(*compiled, {.scrambleFlag = static_cast<uint16_t>(scramble ? script::kScrambled : 0)})) ? 0 : 1;
+    const uint16_t scrambleFlag = scramble ? script::kScrambled : 0;
+    if (!writeFile(output, script::writeCompiledScript(*compiled, {.scrambleFlag = scrambleFlag}))) return 1;
+    std::printf("compiled %s to %s (%zu code words)\n", source.c_str(), output.c_str(), compiled->code.size());
+    return 0;
 }
 
 int check(const std::vector<std::string>& files) {
-    if (files.empty()) return std::fputs(kUsage, stderr), 2;
+    if (files.empty()) return wrongArguments(scriptSubCommand(), "check");
     int status = 0;
     for (const std::string& file : files) {
         bool rejected = false;
@@ -167,8 +166,19 @@ int check(const std::vector<std::string>& files) {
     return status;
 }
 
+// The author's reference, from the engine's own command table.
+int commands(const std::vector<std::string>& args) {
+    if (!args.empty()) return wrongArguments(scriptSubCommand(), "commands");
+    std::vector<std::string> problems;
+    auto reference = commandReference(app::engineCommandTable(), commandDescriptions(), problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "qeli-tool: %s\n", problem.c_str());
+    if (!reference) return 1;
+    std::fputs(reference->c_str(), stdout);
+    return 0;
+}
+
 int disasm(const std::vector<std::string>& args) {
-    if (args.size() != 1) return std::fputs(kUsage, stderr), 2;
+    if (args.size() != 1) return wrongArguments(scriptSubCommand(), "disasm");
     auto bytes = readFile(args[0]);
     if (!bytes) return 1;
     std::optional<std::string> listing;
@@ -184,17 +194,29 @@ int disasm(const std::vector<std::string>& args) {
     return 0;
 }
 
-}  // namespace
+constexpr Option kCompileOptions[] = {{"-o", true}, {"--scramble"}};
 
-int scriptCommand(std::span<const std::string> arguments) {
-    if (arguments.empty()) return std::fputs(kUsage, stderr), 2;
+constexpr Verb kVerbs[] = {
+    {"compile", "SOURCE [-o OUT.qls] [--scramble]", "compile source text to a .qls file", kCompileOptions},
+    {"check", "SOURCE...", "print every problem of each source file"},
+    {"disasm", "FILE", "list a .qls file, or the compilation of a source file"},
+    {"commands", "", "print the reference of every script command (docs/commands.md) as Markdown"},
+};
+
+int run(std::span<const std::string> arguments) {
     const std::string& action = arguments[0];
     std::vector<std::string> args(arguments.begin() + 1, arguments.end());
     if (action == "compile") return compile(args);
     if (action == "check") return check(args);
-    if (action == "disasm") return disasm(args);
-    std::fputs(kUsage, stderr);
-    return 2;
+    if (action == "commands") return commands(args);
+    return disasm(args);
+}
+
+}  // namespace
+
+const SubCommand& scriptSubCommand() {
+    static const SubCommand command{"script", "scripts: compile, check, disasm, commands", kVerbs, run};
+    return command;
 }
 
 }  // namespace qeli::tools
