@@ -3,6 +3,9 @@
 // command calls computed into temporaries first.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "script/compiler_messages.h"
 #include "script/script_builder.h"
 #include "script/source_lexer.h"
@@ -16,5 +19,8 @@ bool compileStatements(const NormalisedSource& source, const SourceText& origina
 
 // The command names of the command table, looked up by hashing.
 bool isCommandName(std::string_view name);
+// The command a misspelt name most likely meant: letter case aside, at most one or two letters off
+// (none for names under four letters).
+std::optional<std::string_view> nearestCommandName(std::string_view name);
 
 }  // namespace qeli::script
