@@ -31,6 +31,16 @@ public:
         m_source.emplace(text);
         m_cp932 = cp932;
     }
+    // A line of the text in UTF-8, whole.
+    std::string lineText(int32_t line) const {
+        if (m_cp932) return platform::cp932ToUtf8(m_source->lineText(line, 4096));
+        std::string_view text(reinterpret_cast<const char*>(m_source->bytes().data()), m_source->bytes().size());
+        for (int32_t i = 0; i < line && !text.empty(); ++i) {
+            const size_t newline = text.find('\n');
+            text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        }
+        return std::string(text.substr(0, text.find_first_of("\r\n")));
+    }
     int errors() const { return m_count[0]; }
     int warnings() const { return m_count[1]; }
 
@@ -38,9 +48,7 @@ public:
         ++m_count[static_cast<int>(message.severity)];
         std::fprintf(m_out, "%s\n", platform::escapeForTerminal(script::diagnosticLine(m_file, message)).c_str());
         if (m_source) {
-            std::string_view line = m_source->lineText(message.line, 4096);
-            std::string shown = m_cp932 ? platform::cp932ToUtf8(line) : std::string(line);
-            std::fprintf(m_out, "%6d | %s\n", message.line + 1, platform::escapeForTerminal(shown).c_str());
+            std::fprintf(m_out, "%6d | %s\n", message.line + 1, platform::escapeForTerminal(lineText(message.line)).c_str());
         }
         return platform::BoxAnswer::Retry;
     }
