@@ -1,5 +1,6 @@
 // Fuzzes the script compiler with any bytes as source text (through the UTF-8 pre-conversion), then
-// binds every token of what it produced, as the interpreter would.
+// binds every token of what it produced, as the interpreter would; and compiles the text once more
+// as the checker for authors does, past failed checks.
 #include <cstdint>
 #include <span>
 
@@ -15,5 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto text = script::preconvertScriptSource(std::span<const uint8_t>(data, size), reporter);
     if (!text) return 0;
     if (auto script = script::compileScriptSource(*text, reporter)) fuzzing::bindEveryToken(std::move(*script));
+    if (auto script = script::compileScriptSource(*text, reporter, script::CheckMode::RunEveryCheck))
+        fuzzing::bindEveryToken(std::move(*script));
     return 0;
 }

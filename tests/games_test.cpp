@@ -1,10 +1,16 @@
 // Runs every game under tests/games/ with `qeli --headless GAME --dump` in a copy of its folder and
 // compares the dump with the game's expected.json: each key given there must have exactly that value.
-// A game with an input.txt is played by it (--input), its shots written beside the copy.
+// A game with an input.txt is played by it (--input), its shots written beside the copy; a game with a
+// pixels.txt has the colours of its shots checked: lines "SHOT X Y RRGGBB", each channel within 2.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "graphics/graphic_decoding.h"
+#include "graphics/surface.h"
+#include "platform/file_system.h"
 #include "support/engine_fixture.h"
 #include "support/files_helpers.h"
 #include "support/json_value.h"
@@ -24,6 +30,29 @@ std::vector<std::string> gameNames() {
 }
 
 class GameTest : public ::testing::TestWithParam<std::string> {};
+
+void expectPixels(const fs::path& list, const fs::path& shots) {
+    std::ifstream in(list);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string shot;
+        int32_t x = 0, y = 0;
+        uint32_t expected = 0;
+        fields >> shot >> x >> y >> std::hex >> expected;
+        auto bytes = platform::readWholeFile((shots / (shot + ".png")).string());
+        ASSERT_TRUE(bytes) << shot << ".png was not written";
+        graphics::Surface frame;
+        ASSERT_TRUE(graphics::loadFromMemory(frame, *bytes)) << shot;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < frame.width() && y < frame.height()) << line;
+        const uint32_t actual = frame.pixel(x, y);
+        for (int shift : {0, 8, 16}) {
+            const int difference = int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF);
+            EXPECT_LE(std::abs(difference), 2) << line << ": the pixel is " << std::hex << (actual & 0xFFFFFF);
+        }
+    }
+}
 
 TEST_P(GameTest, DumpMatchesExpectations) {
     const fs::path source = fs::path(QELI_SOURCE_DIR) / "tests" / "games" / GetParam();
@@ -46,6 +75,7 @@ TEST_P(GameTest, DumpMatchesExpectations) {
         ASSERT_NE(found, actual->members.end()) << key;
         EXPECT_EQ(found->second, value) << key << ": " << found->second.dump() << " instead of " << value.dump();
     }
+    if (fs::exists(source / "pixels.txt")) expectPixels(source / "pixels.txt", scratch.path() / "shots");
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameTest, ::testing::ValuesIn(gameNames()),

@@ -24,20 +24,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: qeli-tool archive list ARCHIVE\n"
-                 "       qeli-tool archive extract ARCHIVE OUTPUT_DIR [NAME...]\n"
-                 "       qeli-tool archive pack INPUT_DIR ARCHIVE\n");
-    return 2;
-}
-
+// An archive without one readable entry is no archive to the engine (the header has no signature).
 std::optional<files::ArchiveIndex> openIndex(const std::string& archivePath, files::ReadOnlyFile& file) {
     if (!file.openPath(archivePath)) {
         std::fprintf(stderr, "qeli-tool: cannot open %s\n", archivePath.c_str());
         return std::nullopt;
     }
-    return files::readArchiveIndex(file);
+    files::ArchiveIndex index = files::readArchiveIndex(file);
+    if (index.entries().empty()) {
+        std::fprintf(stderr, "qeli-tool: %s is not an archive: it has no index with a file the engine can read\n",
+                     archivePath.c_str());
+        return std::nullopt;
+    }
+    return index;
+}
+
+std::string shownName(const files::ArchiveEntry& entry) {
+    return platform::escapeForTerminal(platform::cp932ToUtf8(entry.name));
 }
 
 int list(const std::string& archivePath) {
@@ -45,8 +48,7 @@ int list(const std::string& archivePath) {
     auto index = openIndex(archivePath, file);
     if (!index) return 1;
     for (const auto& entry : index->entries())
-        std::printf("%10u %10u %s\n", entry.dataOffset, entry.dataSize,
-                    platform::escapeForTerminal(platform::cp932ToUtf8(entry.name)).c_str());
+        std::printf("%10u %10u %s\n", entry.dataOffset, entry.dataSize, shownName(entry).c_str());
     return 0;
 }
 
@@ -113,17 +115,27 @@ int extract(const std::string& archivePath, const fs::path& outputDir, std::span
     OpenFiles open = openFiles(file, archivePath);
     std::error_code ec;
     fs::create_directories(outputDir, ec);
-    int failures = 0;
+    int failures = 0, written = 0;
+    std::vector<bool> found(wanted.size());
     for (const auto& entry : index->entries()) {
         std::string shown = platform::cp932ToUtf8(entry.name);
-        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), shown) == wanted.end()) continue;
+        auto asked = std::find(wanted.begin(), wanted.end(), shown);
+        if (!wanted.empty() && asked == wanted.end()) continue;
+        if (asked != wanted.end()) found[static_cast<size_t>(asked - wanted.begin())] = true;
         // The engine only ever reads the first of several entries with one name.
         if (index->find(entry.name) != &entry) {
             std::fprintf(stderr, "qeli-tool: skipped %s: the engine reads an earlier entry of that name\n", shown.c_str());
             continue;
         }
-        if (!extractEntry(file, entry, outputDir, open)) ++failures;
+        if (extractEntry(file, entry, outputDir, open)) ++written;
+        else ++failures;
     }
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (!found[i]) {
+            std::fprintf(stderr, "qeli-tool: %s is not in %s\n", wanted[i].c_str(), archivePath.c_str());
+            ++failures;
+        }
+    std::printf("extracted %d file%s to %s\n", written, written == 1 ? "" : "s", outputDir.c_str());
     return failures ? 1 : 0;
 }
 
@@ -160,6 +172,10 @@ bool collectMembers(const fs::path& inputDir, const fs::path& archivePath, std::
 int pack(const fs::path& inputDir, const std::string& archivePath) {
     std::vector<PackMember> members;
     if (!collectMembers(inputDir, archivePath, members)) return 1;
+    if (members.empty()) {
+        std::fprintf(stderr, "qeli-tool: %s holds no file to pack; nothing written\n", inputDir.c_str());
+        return 1;
+    }
     for (size_t i = 1; i < members.size(); ++i)
         if (files::equalFoldedCp932(members[i - 1].name, members[i].name))
             std::fprintf(stderr, "qeli-tool: warning: %s and %s differ only in letter case; the engine finds the first\n",
@@ -179,16 +195,29 @@ int pack(const fs::path& inputDir, const std::string& archivePath) {
         std::fprintf(stderr, "qeli-tool: cannot write %s\n", archivePath.c_str());
         return 1;
     }
+    std::printf("packed %zu file%s into %s\n", members.size(), members.size() == 1 ? "" : "s", archivePath.c_str());
     return 0;
+}
+
+constexpr Verb kVerbs[] = {
+    {"list", "ARCHIVE", "one line per entry: data offset, data size, name"},
+    {"extract", "ARCHIVE OUTPUT_DIR [NAME...]", "write every entry (or the NAMEs, as list shows them) below OUTPUT_DIR"},
+    {"pack", "INPUT_DIR ARCHIVE", "store every file below INPUT_DIR in a new archive"},
+};
+
+int run(std::span<const std::string> args) {
+    const std::string& verb = args[0];
+    if (verb == "list" && args.size() == 2) return list(args[1]);
+    if (verb == "extract" && args.size() >= 3) return extract(args[1], args[2], args.subspan(3));
+    if (verb == "pack" && args.size() == 3) return pack(args[1], args[2]);
+    return wrongArguments(archiveSubCommand(), verb);
 }
 
 }  // namespace
 
-int archiveCommand(std::span<const std::string> args) {
-    if (args.size() == 2 && args[0] == "list") return list(args[1]);
-    if (args.size() >= 3 && args[0] == "extract") return extract(args[1], args[2], args.subspan(3));
-    if (args.size() == 3 && args[0] == "pack") return pack(args[1], args[2]);
-    return usage();
+const SubCommand& archiveSubCommand() {
+    static const SubCommand command{"archive", ".qlc archives: list, extract, pack", kVerbs, run};
+    return command;
 }
 
 }  // namespace qeli::tools

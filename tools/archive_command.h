@@ -1,12 +1,11 @@
 // `qeli-tool archive list|extract|pack`: .qlc archives in and out.
 #pragma once
 
-#include <span>
-#include <string>
+#include "tool_usage.h"
 
 namespace qeli::tools {
 
-// Returns the process exit code: 0 done, 1 failed, 2 wrong usage.
-int archiveCommand(std::span<const std::string> args);
+// The sub-command with its verbs; running it returns the exit code: 0 done, 1 failed, 2 wrong usage.
+const SubCommand& archiveSubCommand();
 
 }  // namespace qeli::tools

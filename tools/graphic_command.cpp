@@ -110,6 +110,8 @@ int unpack(const std::string& path, const std::string& folder) {
     std::filesystem::create_directories(folder);
     if (!parts->colour.empty() && writePart(folder, "colour", parts->colour)) return 1;
     if (!parts->alpha.empty() && writePart(folder, "alpha", parts->alpha)) return 1;
+    const int partCount = !parts->colour.empty() + !parts->alpha.empty() + !parts->cells.empty();
+    if (partCount == 0) return fail(path + " holds no part to unpack");
     if (!parts->cells.empty()) {
         std::string text = cellTableToText(graphics::parseCellTable(parts->cells));
         std::filesystem::path file = std::filesystem::path(folder) / "cells.txt";
@@ -119,15 +121,8 @@ int unpack(const std::string& path, const std::string& folder) {
     }
     std::printf("flags: %u%s\n", parts->flags, parts->flags == graphics::kContainerColourKeyFlag ? " (pack with --colour-key)" : "");
     if (hasTag(parts->colour, "GNP") || hasTag(parts->alpha, "GNP")) std::printf("png parts were tagged GNP (pack with --gnp)\n");
+    std::printf("unpacked %d part%s of %s into %s\n", partCount, partCount == 1 ? "" : "s", path.c_str(), folder.c_str());
     return 0;
-}
-
-int usage() {
-    std::fprintf(stderr,
-                 "usage: qeli-tool graphic info FILE\n"
-                 "       qeli-tool graphic unpack FILE.qlg [DIR]\n"
-                 "       qeli-tool graphic pack OUT.qlg [--colour FILE] [--alpha FILE] [--cells FILE.txt] [--colour-key] [--gnp]\n");
-    return 2;
 }
 
 struct PackOptions {
@@ -135,11 +130,10 @@ struct PackOptions {
     bool colourKey = false, gnp = false;
 };
 
+// The output may stand anywhere among the options.
 std::optional<PackOptions> parsePackOptions(std::span<const std::string> args) {
     PackOptions options;
-    if (args.empty()) return std::nullopt;
-    options.output = args[0];
-    for (size_t i = 1; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool hasValue = i + 1 < args.size();
         if (arg == "--colour-key") options.colourKey = true;
@@ -147,8 +141,10 @@ std::optional<PackOptions> parsePackOptions(std::span<const std::string> args) {
         else if (arg == "--colour" && hasValue) options.colour = args[++i];
         else if (arg == "--alpha" && hasValue) options.alpha = args[++i];
         else if (arg == "--cells" && hasValue) options.cells = args[++i];
+        else if (options.output.empty()) options.output = arg;
         else return std::nullopt;
     }
+    if (options.output.empty()) return std::nullopt;
     return options;
 }
 
@@ -170,7 +166,7 @@ std::optional<Bytes> readPicturePart(const std::string& path, bool gnp, std::str
 
 int pack(std::span<const std::string> args) {
     auto options = parsePackOptions(args);
-    if (!options) return usage();
+    if (!options) return wrongArguments(graphicSubCommand(), "pack");
     std::string error;
     auto colour = readPicturePart(options->colour, options->gnp, error);
     auto alpha = colour ? readPicturePart(options->alpha, options->gnp, error) : std::nullopt;
@@ -192,17 +188,30 @@ int pack(std::span<const std::string> args) {
                 kindName(check.kind()));
     return 0;
 }
+constexpr Option kPackOptions[] = {
+    {"--colour", true}, {"--alpha", true}, {"--cells", true}, {"--colour-key"}, {"--gnp"},
+};
 
+constexpr Verb kVerbs[] = {
+    {"info", "FILE", "format, kind, size and cell table of a picture, or why the engine refuses it"},
+    {"unpack", "FILE.qlg [DIR]", "write the parts of a container into DIR (default: the current folder)"},
+    {"pack", "OUT.qlg [--colour FILE] [--alpha FILE] [--cells FILE.txt] [--colour-key] [--gnp]",
+     "build a container from BMP or PNG parts and a cell table text", kPackOptions},
+};
+
+int run(std::span<const std::string> args) {
+    const std::string& action = args[0];
+    if (action == "info" && args.size() == 2) return info(args[1]);
+    if (action == "unpack" && (args.size() == 2 || args.size() == 3)) return unpack(args[1], args.size() == 3 ? args[2] : ".");
+    if (action == "pack") return pack(args.subspan(1));
+    return wrongArguments(graphicSubCommand(), action);
+}
 
 }  // namespace
 
-int graphicCommand(std::span<const std::string> args) {
-    if (args.size() < 2) return usage();
-    const std::string& action = args[0];
-    if (action == "info" && args.size() == 2) return info(args[1]);
-    if (action == "unpack" && args.size() <= 3) return unpack(args[1], args.size() == 3 ? args[2] : ".");
-    if (action == "pack") return pack(args.subspan(1));
-    return usage();
+const SubCommand& graphicSubCommand() {
+    static const SubCommand command{"graphic", ".qlg containers, BMP and PNG pictures: info, unpack, pack", kVerbs, run};
+    return command;
 }
 
 }  // namespace qeli::tools

@@ -2,12 +2,11 @@
 // putting one together.
 #pragma once
 
-#include <span>
-#include <string>
+#include "tool_usage.h"
 
 namespace qeli::tools {
 
-// Returns the process exit code: 0 done, 1 failed, 2 wrong usage.
-int graphicCommand(std::span<const std::string> args);
+// The sub-command with its verbs; running it returns the exit code: 0 done, 1 failed, 2 wrong usage.
+const SubCommand& graphicSubCommand();
 
 }  // namespace qeli::tools

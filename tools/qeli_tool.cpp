@@ -1,4 +1,5 @@
-// qeli-tool: finds the sub-command named by the first argument and runs it with the rest.
+// qeli-tool: finds the sub-command named by the first argument, applies the conventions every
+// sub-command shares (help, options), and runs it with the rest.
 #include <cstdio>
 #include <span>
 #include <string>
@@ -12,34 +13,36 @@
 
 namespace {
 
-struct SubCommand {
-    std::string_view name;
-    int (*run)(std::span<const std::string> args);
-    std::string_view summary;
+using qeli::tools::SubCommand;
+
+const SubCommand* const kSubCommands[] = {
+    &qeli::tools::archiveSubCommand(),
+    &qeli::tools::scriptSubCommand(),
+    &qeli::tools::graphicSubCommand(),
+    &qeli::tools::saveSubCommand(),
 };
 
-constexpr SubCommand kSubCommands[] = {
-    {"archive", qeli::tools::archiveCommand, "list|extract|pack   .qlc archives"},
-    {"save", qeli::tools::saveCommand, "info FILE           System.dat, Already.dat as JSON"},
-    {"script", qeli::tools::scriptCommand, "compile|check|disasm text scripts and .qls"},
-    {"graphic", qeli::tools::graphicCommand, "info|unpack|pack    .qlg, BMP and PNG pictures"},
-};
-
-int usage() {
-    std::fprintf(stderr, "usage: qeli-tool COMMAND ...\n");
-    for (const auto& command : kSubCommands)
-        std::fprintf(stderr, "  %-8.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
-                     static_cast<int>(command.summary.size()), command.summary.data());
-    return 2;
+std::string usage() {
+    std::string text = "usage: qeli-tool COMMAND ACTION [ARGUMENTS]\n       qeli-tool COMMAND [ACTION] --help\n\n";
+    for (const SubCommand* command : kSubCommands) {
+        std::string name(command->name);
+        name.resize(9, ' ');
+        text += "  " + name + std::string(command->summary) + "\n";
+    }
+    return text + "\nExit code 0: done; 1: failed, or nothing was done; 2: wrong usage.\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    if (argc < 2) return std::fputs(usage().c_str(), stderr), 2;
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") return std::fputs(usage().c_str(), stdout), 0;
     std::vector<std::string> args(argv + 2, argv + argc);
-    for (const auto& command : kSubCommands)
-        if (command.name == argv[1]) return command.run(args);
-    std::fprintf(stderr, "qeli-tool: unknown command '%s'\n", argv[1]);
-    return usage();
+    for (const SubCommand* command : kSubCommands) {
+        if (command->name != first) continue;
+        if (auto settled = qeli::tools::screenArguments(*command, args)) return *settled;
+        return command->run(args);
+    }
+    return qeli::tools::usageError("unknown command '" + std::string(first) + "'", usage());
 }

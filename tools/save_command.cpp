@@ -114,12 +114,20 @@ int info(const std::string& path) {
     return 0;
 }
 
+constexpr Verb kVerbs[] = {
+    {"info", "FILE", "System.dat or Already.dat as JSON"},
+};
+
+int run(std::span<const std::string> args) {
+    if (args.size() == 2) return info(args[1]);
+    return wrongArguments(saveSubCommand(), args[0]);
+}
+
 }  // namespace
 
-int saveCommand(std::span<const std::string> args) {
-    if (args.size() == 2 && args[0] == "info") return info(args[1]);
-    std::fputs("usage: qeli-tool save info FILE     System.dat or Already.dat as JSON\n", stderr);
-    return 2;
+const SubCommand& saveSubCommand() {
+    static const SubCommand command{"save", "the player's files: info", kVerbs, run};
+    return command;
 }
 
 }  // namespace qeli::tools

@@ -1,11 +1,11 @@
 // qeli-tool save: the player's files as JSON.
 #pragma once
 
-#include <span>
-#include <string>
+#include "tool_usage.h"
 
 namespace qeli::tools {
 
-int saveCommand(std::span<const std::string> args);
+// The sub-command with its verbs; running it returns the exit code: 0 done, 1 failed, 2 wrong usage.
+const SubCommand& saveSubCommand();
 
 }  // namespace qeli::tools

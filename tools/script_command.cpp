@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/engine_commands.h"
+#include "command_reference.h"
 #include "platform/file_system.h"
+#include "platform/terminal_text.h"
 #include "platform/text_encoding.h"
 #include "script/compiler.h"
 #include "script/qls_file_writer.h"
@@ -18,12 +20,7 @@ namespace qeli::tools {
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: qeli-tool script compile SOURCE [-o OUT.qls] [--scramble]\n"
-    "       qeli-tool script check SOURCE...\n"
-    "       qeli-tool script disasm FILE\n";
-
-// Prints each compiler message with its file, line (counted from 1) and the line's text, in UTF-8,
+// Prints each compiler message as its diagnostic line with the source line it points at, in UTF-8,
 // and answers Retry so that every check reports every error it finds.
 class PrintingReporter final : public script::CompilerReporter {
 public:
@@ -34,18 +31,24 @@ public:
         m_source.emplace(text);
         m_cp932 = cp932;
     }
-    bool rejected() const { return m_rejected; }
+    // A line of the text in UTF-8, whole.
+    std::string lineText(int32_t line) const {
+        if (m_cp932) return platform::cp932ToUtf8(m_source->lineText(line, 4096));
+        std::string_view text(reinterpret_cast<const char*>(m_source->bytes().data()), m_source->bytes().size());
+        for (int32_t i = 0; i < line && !text.empty(); ++i) {
+            const size_t newline = text.find('\n');
+            text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        }
+        return std::string(text.substr(0, text.find_first_of("\r\n")));
+    }
+    int errors() const { return m_count[0]; }
+    int warnings() const { return m_count[1]; }
 
     platform::BoxAnswer report(const script::CompilerMessage& message) override {
-        m_rejected = m_rejected || message.rejects;
-        std::string text = message.text;
-        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 5)) text.replace(at, 1, "\n    ");
-        std::fprintf(m_out, "%s:%d: %s: %s\n", m_file.c_str(), message.line + 1, message.rejects ? "error" : "warning",
-                     text.c_str());
+        ++m_count[static_cast<int>(message.severity)];
+        std::fprintf(m_out, "%s\n", platform::escapeForTerminal(script::diagnosticLine(m_file, message)).c_str());
         if (m_source) {
-            std::string_view line = m_source->lineText(message.line, 4096);
-            std::fprintf(m_out, "%6d | %s\n", message.line + 1,
-                         (m_cp932 ? platform::cp932ToUtf8(line) : std::string(line)).c_str());
+            std::fprintf(m_out, "%6d | %s\n", message.line + 1, platform::escapeForTerminal(lineText(message.line)).c_str());
         }
         return platform::BoxAnswer::Retry;
     }
@@ -55,7 +58,7 @@ private:
     FILE* m_out;
     std::optional<script::SourceText> m_source;
     bool m_cp932 = true;
-    bool m_rejected = false;
+    int m_count[3] = {};
 };
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
@@ -83,38 +86,45 @@ void warnAboutUnimplementedCommands(const script::CompiledScript& compiled, std:
         const int row = table.find(name);
         const bool unimplemented = row != script::CommandTable::kEndRow && !table.row(row).handler;
         if (unimplemented && static_cast<size_t>(p) < compiled.sourceOffsets.size()) {
-            const int32_t line = source.lineOf(compiled.sourceOffsets[static_cast<size_t>(p)]);
-            reporter.report({std::string(name) + " is not implemented yet: the engine passes over it",
-                             platform::BoxButtons::Ok, line, false});
+            const uint32_t offset = compiled.sourceOffsets[static_cast<size_t>(p)];
+            reporter.report({"", std::string(name) + " is not implemented yet: the engine passes over it",
+                             platform::BoxButtons::Ok, source.lineOf(offset), source.columnOf(offset)});
         }
         const int32_t count = p + 1 < length ? std::max(record.code[static_cast<size_t>(p) + 1], 0) : 0;
         p = static_cast<int32_t>(std::min<int64_t>(int64_t{p} + 2 + count, length));
     }
 }
 
-enum class Warnings { Compiler, AndUnimplementedCommands };
+// How a file is compiled: as the engine does, or for authors, with every check and the commands the
+// engine has no implementation for.
+enum class Purpose { Compile, Check };
+
+struct Outcome {
+    std::optional<script::CompiledScript> compiled;
+    int errors = 1;
+    int warnings = 0;
+};
 
 // Source text through the pre-conversion and the compiler, with every message printed to `out`.
-std::optional<script::CompiledScript> compileFile(const std::string& path, bool& rejected, FILE* out = stderr,
-                                                  Warnings warnings = Warnings::Compiler) {
-    rejected = true;
+Outcome compileFile(const std::string& path, FILE* out, Purpose purpose) {
     auto bytes = readFile(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes) return {};
     if (script::hasCompiledScriptMagic(*bytes)) {
         std::fprintf(stderr, "qeli-tool: %s is a compiled script already, not source text\n", path.c_str());
-        return std::nullopt;
+        return {};
     }
     PrintingReporter reporter(path, out);
     std::span<const uint8_t> raw(*bytes);
-    if (script::hasUtf8ByteOrderMark(raw)) reporter.setSource(raw.subspan(3), false);
+    // Messages about reading the text point into it as UTF-8, the only text that is converted.
+    reporter.setSource(script::hasUtf8ByteOrderMark(raw) ? raw.subspan(3) : raw, false);
     auto text = script::preconvertScriptSource(raw, reporter);
-    if (!text) return std::nullopt;
+    if (!text) return {std::nullopt, std::max(reporter.errors(), 1), reporter.warnings()};
     reporter.setSource(*text, true);
-    auto compiled = script::compileScriptSource(*text, reporter);
-    rejected = !compiled || reporter.rejected();
-    if (compiled && warnings == Warnings::AndUnimplementedCommands)
-        warnAboutUnimplementedCommands(*compiled, *text, reporter);
-    return compiled;
+    const auto mode = purpose == Purpose::Check ? script::CheckMode::RunEveryCheck : script::CheckMode::StopAtFirstFailure;
+    auto compiled = script::compileScriptSource(*text, reporter, mode);
+    if (compiled && purpose == Purpose::Check) warnAboutUnimplementedCommands(*compiled, *text, reporter);
+    const int errors = compiled ? reporter.errors() : std::max(reporter.errors(), 1);
+    return {errors ? std::nullopt : std::move(compiled), errors, reporter.warnings()};
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -140,9 +150,9 @@ int compile(const std::vector<std::string>& args) {
         if (args[i] == "-o" && i + 1 < args.size()) output = args[++i];
         else if (args[i] == "--scramble") scramble = true;
         else if (source.empty()) source = args[i];
-        else return std::fputs(kUsage, stderr), 2;
+        else return wrongArguments(scriptSubCommand(), "compile");
     }
-    if (source.empty()) return std::fputs(kUsage, stderr), 2;
+    if (source.empty()) return wrongArguments(scriptSubCommand(), "compile");
     if (output.empty()) output = defaultOutput(source);
     // By identity, so that another spelling or link of the source is caught too.
     auto sourceIdentity = platform::fileIdentity(source);
@@ -150,25 +160,48 @@ int compile(const std::vector<std::string>& args) {
         std::fprintf(stderr, "qeli-tool: %s would overwrite its source; name the output with -o\n", source.c_str());
         return 2;
     }
-    bool rejected = false;
-    auto compiled = compileFile(source, rejected);
-    if (!compiled) return 1;
-    return writeFile(output, script::writeCompiledScript(*compiled, {.scrambleFlag = static_cast<uint16_t>(scramble ? script::kScrambled : 0)})) ? 0 : 1;
+    Outcome outcome = compileFile(source, stderr, Purpose::Compile);
+    if (!outcome.compiled) return 1;
+    const script::CompiledScript* compiled = &*outcome.compiled;
+    const uint16_t scrambleFlag = scramble ? script::kScrambled : 0;
+    if (!writeFile(output, script::writeCompiledScript(*compiled, {.scrambleFlag = scrambleFlag}))) return 1;
+    std::printf("compiled %s to %s (%zu code words)\n", source.c_str(), output.c_str(), compiled->code.size());
+    return 0;
 }
 
-int check(const std::vector<std::string>& files) {
-    if (files.empty()) return std::fputs(kUsage, stderr), 2;
+std::string plural(int count, const char* noun) { return std::to_string(count) + " " + noun + (count == 1 ? "" : "s"); }
+
+int check(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    bool strict = false;
+    for (const std::string& arg : args) {
+        if (arg == "--strict") strict = true;
+        else files.push_back(arg);
+    }
+    if (files.empty()) return wrongArguments(scriptSubCommand(), "check");
     int status = 0;
     for (const std::string& file : files) {
-        bool rejected = false;
-        compileFile(file, rejected, stdout, Warnings::AndUnimplementedCommands);
-        if (rejected) status = 1;
+        Outcome outcome = compileFile(file, stdout, Purpose::Check);
+        if (outcome.errors || (strict && outcome.warnings)) status = 1;
+        std::printf("checked %s: %s, %s\n", file.c_str(), plural(outcome.errors, "error").c_str(),
+                    plural(outcome.warnings, "warning").c_str());
     }
     return status;
 }
 
+// The author's reference, from the engine's own command table.
+int commands(const std::vector<std::string>& args) {
+    if (!args.empty()) return wrongArguments(scriptSubCommand(), "commands");
+    std::vector<std::string> problems;
+    auto reference = commandReference(app::engineCommandTable(), commandDescriptions(), problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "qeli-tool: %s\n", problem.c_str());
+    if (!reference) return 1;
+    std::fputs(reference->c_str(), stdout);
+    return 0;
+}
+
 int disasm(const std::vector<std::string>& args) {
-    if (args.size() != 1) return std::fputs(kUsage, stderr), 2;
+    if (args.size() != 1) return wrongArguments(scriptSubCommand(), "disasm");
     auto bytes = readFile(args[0]);
     if (!bytes) return 1;
     std::optional<std::string> listing;
@@ -176,25 +209,39 @@ int disasm(const std::vector<std::string>& args) {
         listing = listCompiledScriptFile(*bytes);
         if (!listing) std::fprintf(stderr, "qeli-tool: %s: tables lie outside the file\n", args[0].c_str());
     } else {
-        bool rejected = false;
-        if (auto tables = compileFile(args[0], rejected)) listing = listCompiledScript(*tables, false);
+        if (auto outcome = compileFile(args[0], stderr, Purpose::Compile); outcome.compiled)
+            listing = listCompiledScript(*outcome.compiled, false);
     }
     if (!listing) return 1;
     std::fputs(listing->c_str(), stdout);
     return 0;
 }
 
-}  // namespace
+constexpr Option kCompileOptions[] = {{"-o", true}, {"--scramble"}};
+constexpr Option kCheckOptions[] = {{"--strict"}};
 
-int scriptCommand(std::span<const std::string> arguments) {
-    if (arguments.empty()) return std::fputs(kUsage, stderr), 2;
+constexpr Verb kVerbs[] = {
+    {"compile", "SOURCE [-o OUT.qls] [--scramble]", "compile source text to a .qls file", kCompileOptions},
+    {"check", "[--strict] SOURCE...",
+     "print every problem of each source file; --strict fails on warnings too", kCheckOptions},
+    {"disasm", "FILE", "list a .qls file, or the compilation of a source file"},
+    {"commands", "", "print the reference of every script command (docs/commands.md) as Markdown"},
+};
+
+int run(std::span<const std::string> arguments) {
     const std::string& action = arguments[0];
     std::vector<std::string> args(arguments.begin() + 1, arguments.end());
     if (action == "compile") return compile(args);
     if (action == "check") return check(args);
-    if (action == "disasm") return disasm(args);
-    std::fputs(kUsage, stderr);
-    return 2;
+    if (action == "commands") return commands(args);
+    return disasm(args);
+}
+
+}  // namespace
+
+const SubCommand& scriptSubCommand() {
+    static const SubCommand command{"script", "scripts: compile, check, disasm, commands", kVerbs, run};
+    return command;
 }
 
 }  // namespace qeli::tools

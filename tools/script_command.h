@@ -2,12 +2,11 @@
 // compiler, list a compiled script.
 #pragma once
 
-#include <span>
-#include <string>
+#include "tool_usage.h"
 
 namespace qeli::tools {
 
-// `args` follow the word "script": the action and its arguments. Returns the exit code.
-int scriptCommand(std::span<const std::string> args);
+// The sub-command with its verbs; running it returns the exit code: 0 done, 1 failed, 2 wrong usage.
+const SubCommand& scriptSubCommand();
 
 }  // namespace qeli::tools

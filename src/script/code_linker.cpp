@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_encoding.h"
+
 namespace qeli::script {
 
 namespace {
@@ -17,7 +19,8 @@ public:
         for (int32_t p = 0; p < size(); p = nextUnit(p)) {
             const Token& token = tokenAt(p);
             if (token.kind() == TokenType::Command) {
-                if (name(token) == "if" && !isWordAt(nextUnit(p), "{")) report(p, "括弧対応エラー");
+                if (name(token) == "if" && !isWordAt(nextUnit(p), "{"))
+                    report(p, "括弧対応エラー", "'if' without a block: a '{' must follow its condition");
                 continue;
             }
             if (token.kind() != TokenType::Word) continue;
@@ -34,7 +37,8 @@ public:
                 m_builder.setCell(token.valueOffset, open);
             } else if (text != "else") {
                 if (m_builder.cell(token.valueOffset) >= 0)
-                    report(p, wordMessage("LABEL repetition (同一ラベルが重複しています)", text));
+                    report(p, wordMessage("LABEL repetition (同一ラベルが重複しています)", text),
+                           "label '" + utf8(text) + "' is defined again; the first definition counts");
                 else
                     m_builder.setCell(token.valueOffset, p);
             }
@@ -56,7 +60,8 @@ public:
                 if (parameter.kind() != TokenType::Word || (otherFile && i == 1)) continue;
                 std::string_view text = name(parameter);
                 if (isBraceOperatorOrElse(text) || m_builder.cell(parameter.valueOffset) >= 0) continue;
-                report(p, wordMessage("LABEL not found (対応ラベルが見つかりません)", text));
+                report(p, wordMessage("LABEL not found (対応ラベルが見つかりません)", text),
+                       "label '" + utf8(text) + "' is not defined in this file");
             }
         }
     }
@@ -78,9 +83,12 @@ private:
                (text.size() == 1 && std::string_view("+-*/%=<>^|&").find(text[0]) != std::string_view::npos);
     }
 
-    void report(int32_t p, std::string text) {
-        int32_t line = m_source.lineOf(m_builder.sourceOffsetAt(p));
-        m_reporter.report(CompilerMessage{std::move(text), platform::BoxButtons::Ok, line, false});
+    static std::string utf8(std::string_view cp932) { return platform::cp932ToUtf8(cp932); }
+
+    void report(int32_t p, std::string text, std::string summary) {
+        const uint32_t offset = m_builder.sourceOffsetAt(p);
+        m_reporter.report(CompilerMessage{std::move(text), std::move(summary), platform::BoxButtons::Ok,
+                                          m_source.lineOf(offset), m_source.columnOf(offset), Severity::Warning});
     }
 
     ScriptBuilder& m_builder;

@@ -8,9 +8,11 @@
 
 namespace qeli::script {
 
-std::optional<CompiledScript> compileScriptSource(std::span<const uint8_t> source, CompilerReporter& reporter) {
+std::optional<CompiledScript> compileScriptSource(std::span<const uint8_t> source, CompilerReporter& reporter,
+                                                  CheckMode mode) {
     const SourceText text(source);
-    if (!checkSource(text, reporter)) return std::nullopt;
+    const bool passed = checkSource(text, reporter, mode);
+    if (!passed && (mode == CheckMode::StopAtFirstFailure || !everyStringClosed(text))) return std::nullopt;
     const NormalisedSource normalised = normaliseSource(source);
     ScriptBuilder builder;
     if (!compileStatements(normalised, text, builder, reporter)) return std::nullopt;

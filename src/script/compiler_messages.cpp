@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/terminal_text.h"
 #include "platform/text_encoding.h"
 
 namespace qeli::script {
 
+std::string diagnosticLine(std::string_view file, const CompilerMessage& message) {
+    static constexpr const char* kSeverity[] = {"error", "warning", "note"};
+    return std::string(file) + ":" + std::to_string(message.line + 1) + ":" + std::to_string(message.column) + ": " +
+           kSeverity[static_cast<int>(message.severity)] + ": " + message.summary;
+}
+
 platform::BoxAnswer BoxReporter::report(const CompilerMessage& message) {
+    std::fprintf(stderr, "%s\n", platform::escapeForTerminal(diagnosticLine(m_file, message)).c_str());
+    if (message.text.empty()) return platform::BoxAnswer::Ok;
     return platform::showMessageBox(kCompilerCaption, message.text, message.buttons, platform::BoxIcon::Error);
 }
 
@@ -20,6 +29,14 @@ SourceText::SourceText(std::span<const uint8_t> bytes) : m_bytes(bytes) {
 int32_t SourceText::lineOf(size_t offset) const {
     auto after = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
     return static_cast<int32_t>(after - m_lineStarts.begin()) - 1;
+}
+
+int32_t SourceText::columnOf(size_t offset) const {
+    const int32_t line = lineOf(offset);
+    int32_t column = 1;
+    for (size_t i = m_lineStarts[static_cast<size_t>(line)]; i < offset && i < m_bytes.size(); ++column)
+        i += platform::isCp932LeadByte(m_bytes[i]) ? 2 : 1;
+    return column;
 }
 
 std::string_view SourceText::lineText(int32_t line, size_t limit) const {

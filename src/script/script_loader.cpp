@@ -117,7 +117,7 @@ bool loadScriptInto(ScriptContext& context, ScriptRecord& record, std::string_vi
     if (hasCompiledScriptMagic(*bytes)) {
         script = parseCompiledScript(*bytes, &damage);
     } else {
-        BoxReporter reporter;
+        BoxReporter reporter(platform::cp932ToUtf8(fileName));
         if (auto text = preconvertScriptSource(*bytes, reporter)) script = compileScriptSource(*text, reporter);
     }
     if (!script) {

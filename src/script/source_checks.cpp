@@ -25,6 +25,7 @@ public:
     bool startsComment() const { return current() == '/' && peek() == '/'; }
     bool doubleByte() const { return platform::isCp932LeadByte(current()) && m_at + 1 < m_text.size(); }
     int32_t line() const { return m_line; }
+    int32_t column() const { return m_source.columnOf(m_at); }
     std::string_view lineText(int32_t line) const { return m_source.lineText(line); }
 
     // Steps over one character (both bytes of a double-byte one), counting line feeds.
@@ -39,6 +40,9 @@ public:
     // For the checks that look only outside strings and comments: true when the current character is
     // such (the caller looks at it and advances); otherwise steps over it and returns false.
     bool atCode() {
+        // A line feed ends an open string: the quotation check rejects such text, and the checks run
+        // after it (when every check runs) then see the lines after it as the author meant them.
+        if (m_inString && current() == '\n') m_inString = false;
         if (m_inString || current() == '"') {
             m_inString = m_inString ? current() != '"' : true;
             advance();
@@ -61,30 +65,46 @@ private:
 
 bool isBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Where a problem is: its line (from 0) and column (from 1).
+struct Place {
+    int32_t line;
+    int32_t column = 1;
+};
+
 // A report with Retry and Cancel: false when the author chose to stop the check.
-bool reportRetryable(CompilerReporter& reporter, std::string text, int32_t line) {
-    CompilerMessage message{std::move(text), BoxButtons::RetryCancel, line, true};
+bool reportRetryable(CompilerReporter& reporter, std::string text, std::string summary, Place at) {
+    CompilerMessage message{std::move(text), std::move(summary), BoxButtons::RetryCancel, at.line, at.column, Severity::Error};
     return reporter.report(message) == BoxAnswer::Retry;
 }
 
-void reportOk(CompilerReporter& reporter, std::string text, int32_t line) {
-    reporter.report(CompilerMessage{std::move(text), BoxButtons::Ok, line, true});
+void reportOk(CompilerReporter& reporter, std::string text, std::string summary, Place at) {
+    reporter.report(CompilerMessage{std::move(text), std::move(summary), BoxButtons::Ok, at.line, at.column, Severity::Error});
+}
+
+// "2 more '(' than ')'" or "1 more ')' than '('".
+std::string imbalance(int32_t count, char open, char close) {
+    const bool opens = count > 0;
+    return std::to_string(opens ? count : -count) + " more '" + (opens ? open : close) + "' than '" + (opens ? close : open) +
+           "' from this line on";
 }
 
 bool checkQuotations(const SourceText& source, CompilerReporter& reporter) {
     static constexpr char kHead[] = "Quotation Symmetry Error（クォーテーション対応エラー）";
+    static constexpr char kSummary[] = "a string opened here is not closed on its line";
     Scanner s(source);
     bool inString = false, failed = false;
+    Place opened{0};
     while (!s.atEnd()) {
         uint8_t c = s.current();
         if (inString && c == '\n') {
             failed = true;
             inString = false;
-            if (!reportRetryable(reporter, lineMessage(kHead, s.line(), s.lineText(s.line())), s.line())) return false;
+            if (!reportRetryable(reporter, lineMessage(kHead, s.line(), s.lineText(s.line())), kSummary, opened)) return false;
         } else if (inString) {
             if (c == '"') inString = false;
         } else if (c == '"') {
             inString = true;
+            opened = {s.line(), s.column()};
         } else if (s.startsComment()) {
             s.skipComment();
             continue;
@@ -93,7 +113,7 @@ bool checkQuotations(const SourceText& source, CompilerReporter& reporter) {
     }
     if (inString) {
         failed = true;
-        reportRetryable(reporter, lineMessage(kHead, s.line(), s.lineText(s.line())), s.line());
+        reportRetryable(reporter, lineMessage(kHead, s.line(), s.lineText(s.line())), kSummary, opened);
     }
     return !failed;
 }
@@ -111,6 +131,7 @@ bool checkSymmetry(const SourceText& source, CompilerReporter& reporter, char op
             s.skipComment();
             continue;
         }
+        if (c == '\n') inString = false;  // as in Scanner::atCode
         if (c == '"') inString = !inString;
         else if (c == static_cast<uint8_t>(open)) ++count;
         else if (c == static_cast<uint8_t>(close)) --count;
@@ -118,7 +139,8 @@ bool checkSymmetry(const SourceText& source, CompilerReporter& reporter, char op
         s.advance();
     }
     if (count == 0) return true;
-    reportOk(reporter, symmetryMessage(head, count, balancedLine, s.lineText(balancedLine)), balancedLine);
+    reportOk(reporter, symmetryMessage(head, count, balancedLine, s.lineText(balancedLine)), imbalance(count, open, close),
+             {balancedLine});
     return false;
 }
 
@@ -143,7 +165,8 @@ bool checkSubscripts(const SourceText& source, CompilerReporter& reporter) {
             ++count;
             if (!followsIndexedVariable(std::string_view(text, s.at()))) {
                 failed = true;
-                reportOk(reporter, symmetryMessage(kMisplaced, count, s.line(), s.lineText(s.line())), s.line());
+                reportOk(reporter, symmetryMessage(kMisplaced, count, s.line(), s.lineText(s.line())),
+                         "'[' must follow Flag, GlobalFlag, String or GlobalString directly", {s.line(), s.column()});
             }
         } else if (c == ']') {
             --count;
@@ -156,7 +179,7 @@ bool checkSubscripts(const SourceText& source, CompilerReporter& reporter) {
         reportOk(reporter,
                  symmetryMessage("Parenthesis Symmetry Error（括弧[]対応エラー）", count, balancedLine,
                                  s.lineText(balancedLine)),
-                 balancedLine);
+                 imbalance(count, '[', ']'), {balancedLine});
         return false;
     }
     return !failed;
@@ -193,8 +216,10 @@ bool checkOperators(const SourceText& source, CompilerReporter& reporter) {
             if (cannotFollowOperator(next)) {
                 failed = true;
                 char pair[3] = {static_cast<char>(c), static_cast<char>(next), 0};
+                std::string summary = std::string("operator '") + pair[0] + "' followed by '" + pair[1] + "'";
+                if (c == '=' && next == '=') summary += ": a comparison takes a single '='";
                 if (!reportRetryable(reporter, lineMessage("Calculation Method Error（計算記号エラー）", s.line(), pair),
-                                     s.line()))
+                                     summary, {s.line(), s.column()}))
                     return false;
             }
         }
@@ -216,7 +241,7 @@ bool checkFullWidthSpaces(const SourceText& source, CompilerReporter& reporter) 
             if (!reportRetryable(reporter,
                                  lineMessage("Double-byte Space Character Error（全角スペースエラー）", s.line(),
                                              s.lineText(s.line())),
-                                 s.line()))
+                                 "full-width space outside a string", {s.line(), s.column()}))
                 return false;
         }
         s.advance();
@@ -226,12 +251,33 @@ bool checkFullWidthSpaces(const SourceText& source, CompilerReporter& reporter) 
 
 }  // namespace
 
-bool checkSource(const SourceText& source, CompilerReporter& reporter) {
-    return checkQuotations(source, reporter) &&
-           checkSymmetry(source, reporter, '(', ')', "Parenthesis Symmetry Error（括弧()対応エラー）") &&
-           checkSubscripts(source, reporter) &&
-           checkSymmetry(source, reporter, '{', '}', "Parenthesis Symmetry Error（括弧{}対応エラー）") &&
-           checkOperators(source, reporter) && checkFullWidthSpaces(source, reporter);
+bool everyStringClosed(const SourceText& source) {
+    struct Silent final : CompilerReporter {
+        BoxAnswer report(const CompilerMessage&) override { return BoxAnswer::Cancel; }
+    } silent;
+    return checkQuotations(source, silent);
+}
+
+bool checkSource(const SourceText& source, CompilerReporter& reporter, CheckMode mode) {
+    using Check = bool (*)(const SourceText&, CompilerReporter&);
+    static constexpr Check kChecks[] = {
+        checkQuotations,
+        [](const SourceText& s, CompilerReporter& r) {
+            return checkSymmetry(s, r, '(', ')', "Parenthesis Symmetry Error（括弧()対応エラー）");
+        },
+        checkSubscripts,
+        [](const SourceText& s, CompilerReporter& r) {
+            return checkSymmetry(s, r, '{', '}', "Parenthesis Symmetry Error（括弧{}対応エラー）");
+        },
+        checkOperators,
+        checkFullWidthSpaces,
+    };
+    bool passed = true;
+    for (Check check : kChecks) {
+        passed = check(source, reporter) && passed;
+        if (!passed && mode == CheckMode::StopAtFirstFailure) return false;
+    }
+    return passed;
 }
 
 }  // namespace qeli::script

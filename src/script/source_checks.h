@@ -6,7 +6,15 @@
 
 namespace qeli::script {
 
-// Runs the checks in order and stops at the first that fails; true when the text passed them all.
-bool checkSource(const SourceText& source, CompilerReporter& reporter);
+// The engine stops at the first check that fails, as the original does; a checker for authors runs
+// every check, so that one run reports every problem.
+enum class CheckMode { StopAtFirstFailure, RunEveryCheck };
+
+// Whether every string closes on its line: text where one does not cannot be compiled into anything
+// like what its author meant.
+bool everyStringClosed(const SourceText& source);
+
+// Runs the checks in order; true when the text passed them all.
+bool checkSource(const SourceText& source, CompilerReporter& reporter, CheckMode mode = CheckMode::StopAtFirstFailure);
 
 }  // namespace qeli::script

@@ -5,24 +5,16 @@
 #include <unordered_set>
 
 #include "platform/text_encoding.h"
-#include "script/command_table.h"
+#include "script/compiler_command_names.h"
 
 namespace qeli::script {
-
-bool isCommandName(std::string_view name) {
-    static const std::unordered_set<std::string_view> names = [] {
-        std::unordered_set<std::string_view> set;
-        static const CommandTable table;
-        for (int i = 0; i < CommandTable::kEndRow; ++i) set.insert(table.row(i).name);
-        return set;
-    }();
-    return names.contains(name);
-}
 
 namespace {
 
 // Brackets nested deeper than this are refused, so that hostile text cannot exhaust the stack.
 constexpr int kMaxNesting = 256;
+// The "Command not found" box shows this many bytes of the text after the "(".
+constexpr size_t kExcerptWidth = 128;
 
 int32_t parseInteger(std::string_view text) {
     size_t i = 0;
@@ -96,23 +88,37 @@ private:
 
     // ---- messages (only the nesting limit rejects the script)
 
+
     // About the lexeme at `index` (by default the current one).
-    void report(std::string text, bool rejects = false, std::optional<size_t> index = std::nullopt) {
+    void report(std::string text, std::string summary, Severity severity = Severity::Warning,
+                std::optional<size_t> index = std::nullopt) {
         if (m_aborted) return;
         ++m_reports;
-        int32_t line = m_original.lineOf(sourceOffset(index.value_or(m_at)));
-        m_reporter.report(CompilerMessage{std::move(text), platform::BoxButtons::Ok, line, rejects});
+        const uint32_t offset = sourceOffset(index.value_or(m_at));
+        m_reporter.report(CompilerMessage{std::move(text), std::move(summary), platform::BoxButtons::Ok,
+                                          m_original.lineOf(offset), m_original.columnOf(offset), severity});
     }
     void reportSyntax() {
         std::string_view rest = has() ? std::string_view(m_text).substr(lexeme().begin) : std::string_view();
-        report(wordMessage("Syntax Error（解釈できない記述です）", cp932Prefix(rest, 64)));
+        report(wordMessage("Syntax Error（解釈できない記述です）", cp932Prefix(rest, 64)),
+               "cannot read this: " + platform::cp932ToUtf8(cp932Prefix(rest, 32)));
     }
-    void reportCommandNotFound(std::string_view before) {
-        std::string_view after = std::string_view(m_text).substr(lexeme().begin);
+    // `before` is the lexeme before the "(", when there is one.
+    void reportCommandNotFound(std::optional<size_t> before) {
+        std::string_view name = before ? text(m_lexemes[*before]) : std::string_view();
+        std::string_view after = cp932Prefix(std::string_view(m_text).substr(lexeme().begin), kExcerptWidth);
+        // The original's field is "%128.128s": a shorter excerpt is padded on the left.
+        std::string field = std::string(kExcerptWidth - after.size(), ' ') + std::string(after);
+        std::string summary = "'(' without a command before it";
+        if (before && m_lexemes[*before].kind == LexemeKind::Name) {
+            summary = "'" + platform::cp932ToUtf8(name) + "' is not a command";
+            if (auto near = nearestCommandName(name)) summary += " (did you mean " + std::string(*near) + "?)";
+        }
         report("Command not found (引数エリアに対する命令が見つかりません) \n\nBeforeString:[" +
-               platform::cp932ToUtf8(before) + "]\nAfter String:[" + platform::cp932ToUtf8(cp932Prefix(after, 128)) +
-               "]");
+                   platform::cp932ToUtf8(name) + "]\nAfter String:[" + platform::cp932ToUtf8(field) + "]",
+               std::move(summary), Severity::Warning, before);
     }
+    std::optional<size_t> previous() const { return m_at > 0 ? std::optional<size_t>(m_at - 1) : std::nullopt; }
 
     // ---- emitting
 
@@ -165,10 +171,27 @@ private:
             return;
         case LexemeKind::Name: nameStatement(); return;
         case LexemeKind::OpenParen:
-            reportCommandNotFound(m_at > 0 ? text(m_lexemes[m_at - 1]) : std::string_view());
+            reportCommandNotFound(previous());
             skipGroup();
             return;
-        default: reportSyntax(); ++m_at;
+        default:
+            // One message for a run of items that cannot start a statement, not one for each.
+            reportSyntax();
+            do ++m_at;
+            while (has() && !startsStatement(lexeme().kind));
+        }
+    }
+
+    static bool startsStatement(LexemeKind kind) {
+        switch (kind) {
+        case LexemeKind::Name:
+        case LexemeKind::OpenBrace:
+        case LexemeKind::CloseBrace:
+        case LexemeKind::OpenParen:
+        case LexemeKind::Colon:
+        case LexemeKind::Semicolon:
+        case LexemeKind::Comma: return true;
+        default: return false;
         }
     }
 
@@ -186,7 +209,7 @@ private:
         } else {
             ++m_at;
             if (next(LexemeKind::OpenParen)) {
-                reportCommandNotFound(name);
+                reportCommandNotFound(previous());
                 skipGroup();
             } else {
                 emit(m_builder.word(name));
@@ -210,8 +233,9 @@ private:
     // After a command name: its parameter list, or the message that it has none.
     std::optional<Operand> commandCall(std::string_view name) {
         if (!next(LexemeKind::OpenParen)) {
-            report(wordMessage("Command Parameter not found (命令に対する引数エリアが見つかりません)", name), false,
-                   m_at - 1);
+            report(wordMessage("Command Parameter not found (命令に対する引数エリアが見つかりません)", name),
+                   "command '" + std::string(name) + "' without a parameter list: write " + std::string(name) + "()",
+                   Severity::Warning, m_at - 1);
             return std::nullopt;
         }
         Operand call{Operand::Kind::Call, m_builder.command(name), {}};
@@ -272,7 +296,7 @@ private:
         if (++m_depth > kMaxNesting) {
             report(lineMessage("Nesting Depth Error（括弧の入れ子が深すぎます）", m_original.lineOf(sourceOffset()),
                                m_original.lineText(m_original.lineOf(sourceOffset()))),
-                   true);
+                   "brackets nested more than " + std::to_string(kMaxNesting) + " deep", Severity::Error);
             m_aborted = true;
         }
         std::vector<int32_t> items;
@@ -323,7 +347,7 @@ private:
         ++m_at;
         if (isCommandName(name)) return commandCall(name);
         if (next(LexemeKind::OpenParen)) {
-            reportCommandNotFound(name);
+            reportCommandNotFound(previous());
             skipGroup();
             return std::nullopt;
         }

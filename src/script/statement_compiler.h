@@ -14,7 +14,4 @@ namespace qeli::script {
 bool compileStatements(const NormalisedSource& source, const SourceText& original, ScriptBuilder& builder,
                        CompilerReporter& reporter);
 
-// The command names of the command table, looked up by hashing.
-bool isCommandName(std::string_view name);
-
 }  // namespace qeli::script

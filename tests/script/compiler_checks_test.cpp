@@ -62,7 +62,7 @@ TEST(CompilerChecksTest, RejectedSourcesShowTheirExactBoxes) {
         ASSERT_EQ(reporter.messages.size(), 1u) << c.source;
         EXPECT_EQ(reporter.messages[0].text, c.message);
         EXPECT_EQ(reporter.messages[0].buttons, c.buttons);
-        EXPECT_TRUE(reporter.messages[0].rejects);
+        EXPECT_TRUE(reporter.messages[0].rejects());
     }
 }
 
@@ -97,7 +97,7 @@ TEST(CompilerChecksTest, DeepNestingIsRefusedNotOverflowed) {
     CollectingReporter reporter;
     EXPECT_FALSE(script::compileScriptSource(bytesOf(source), reporter));
     ASSERT_FALSE(reporter.messages.empty());
-    EXPECT_TRUE(reporter.messages.back().rejects);
+    EXPECT_TRUE(reporter.messages.back().rejects());
 }
 
 }  // namespace

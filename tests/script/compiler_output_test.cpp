@@ -102,15 +102,28 @@ TEST(CompilerOutputTest, WarningsLeaveTheScriptCompiled) {
     ASSERT_EQ(c.messages.size(), 4u);
     EXPECT_EQ(c.messages[0].text, "Command Parameter not found (命令に対する引数エリアが見つかりません) \n\nString:[KeyWait]");
     EXPECT_EQ(c.messages[0].line, 0);
-    EXPECT_EQ(c.messages[1].text,
-              "Command not found (引数エリアに対する命令が見つかりません) \n\nBeforeString:[Foo]\nAfter String:[(1, 2) if (1) "
-              "Flag[1] = 1 L L ScriptJump(\"x.txt\", elsewhere) ]");
+    // The excerpt is the original's "%128.128s" field: a shorter text is padded on the left.
+    const std::string after = "(1, 2) if (1) Flag[1] = 1 L L ScriptJump(\"x.txt\", elsewhere) ";
+    EXPECT_EQ(c.messages[1].text, "Command not found (引数エリアに対する命令が見つかりません) \n\nBeforeString:[Foo]\nAfter String:[" +
+                                      std::string(128 - after.size(), ' ') + after + "]");
     EXPECT_EQ(c.messages[1].line, 1);
+    EXPECT_EQ(c.messages[1].summary, "'Foo' is not a command");
     EXPECT_EQ(c.messages[2].text, "括弧対応エラー");
     EXPECT_EQ(c.messages[2].line, 2);
     EXPECT_EQ(c.messages[3].text, "LABEL repetition (同一ラベルが重複しています) \n\nString:[L]");
     EXPECT_EQ(c.messages[3].line, 3);
-    for (const auto& m : c.messages) EXPECT_FALSE(m.rejects);
+    for (const auto& m : c.messages) EXPECT_FALSE(m.rejects());
+}
+
+TEST(CompilerOutputTest, CommandNotFoundNamesThePlaceTheFieldAndTheLikelyCommand) {
+    const std::string longTail = "(" + std::string(200, '1') + ")";
+    Compiled c = compile("Flag[1] = 1\n  graphicload(1, \"bg.png\")\nWiat" + longTail + "\n");
+    ASSERT_EQ(c.messages.size(), 2u);
+    EXPECT_EQ(c.messages[0].summary, "'graphicload' is not a command (did you mean GraphicLoad?)");
+    EXPECT_EQ(c.messages[0].line, 1);
+    EXPECT_EQ(c.messages[0].column, 3);
+    EXPECT_EQ(c.messages[1].summary, "'Wiat' is not a command (did you mean Wait?)");
+    EXPECT_NE(c.messages[1].text.find("After String:[" + longTail.substr(0, 128) + "]"), std::string::npos);
 }
 
 TEST(CompilerOutputTest, NumbersAreCLiteralsWrappedTo32Bits) {
@@ -160,6 +173,29 @@ TEST_F(SourceLoadingTest, RejectedSourceLeavesAnEmptyScriptAndSaysSo) {
               "\"\xF0\x9F\x98\x80\"]");
     EXPECT_EQ(boxes[1].request.caption, "Script Convert Error");
     EXPECT_EQ(boxes[1].request.text, "Script Convert Error\n\nScripte[bad.txt]");
+}
+
+TEST_F(SourceLoadingTest, EveryBoxIsAlsoALineOnStandardErrorCountedFromOne) {
+    writeFile("warned.txt", "Flag[1] = 1\nScriptJump(nowhere)\n");
+    writeFile("bad.txt", "\xEF\xBB\xBF" "Flag[1] = 1\nString[1] = \"\xF0\x9F\x98\x80\"\n");
+    ::testing::internal::CaptureStderr();
+    script::loadScript(*context, "warned.txt");
+    script::loadScript(*context, "bad.txt");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("warned.txt:2:1: warning: label 'nowhere' is not defined in this file\n"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("bad.txt:2:14: error: '\xF0\x9F\x98\x80' has no Shift-JIS form\n"), std::string::npos);
+    // The boxes keep their own count from 0.
+    EXPECT_EQ(platform::shownMessageBoxes().front().request.text, "LABEL not found (対応ラベルが見つかりません) \n\nString:[nowhere]");
+}
+
+TEST_F(SourceLoadingTest, Utf8WithoutAByteOrderMarkIsReadAsUtf8OnlyWhenItIsNoShiftJis) {
+    // "ゲーム" in UTF-8 is no Shift-JIS text; "世界" in UTF-8 happens to be (two other characters).
+    runScriptText(*context, "String[1] = \"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\"\n");
+    EXPECT_EQ(*context->strings[1], "\x83\x51\x81\x5B\x83\x80");
+    runScriptText(*context, "String[2] = \"\xE4\xB8\x96\xE7\x95\x8C\"\n");
+    EXPECT_EQ(*context->strings[2], "\xE4\xB8\x96\xE7\x95\x8C");
+    EXPECT_TRUE(platform::shownMessageBoxes().empty());
 }
 
 }  // namespace
