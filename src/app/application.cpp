@@ -112,6 +112,24 @@ void shutdown(Application& app) {
     // TODO: stop CD audio, release the sound engine, MIDI and the movie player.
 }
 
+// default.ini, then the player's files from where the command line or the game puts them, and the
+// screen mode the command line chose for this run.
+void readSettingsAndPlayerFiles(Application& app, const CommandLine& commandLine) {
+    app.preferences.playTimeReferenceMs = platform::nowMs();
+    files::readSettingsFile(app.files, app.settings);
+    app.display.windowWidth = app.settings.baseWidth;
+    app.display.windowHeight = app.settings.baseHeight;
+    if (commandLine.saveDirectory) useSaveDirectory(app.settings, *commandLine.saveDirectory);
+    saved::readSystemData(app.settings, app.preferences, app.system);
+    saved::readAlreadyData(app.settings, app.readText);
+    if (commandLine.fullScreen) {
+        app.preferences.fullScreenStored = app.preferences.fullScreen;
+        app.preferences.fullScreen = *commandLine.fullScreen;
+        app.preferences.fullScreenForThisRun = static_cast<int8_t>(*commandLine.fullScreen);
+    }
+    app.display.rendererModeActive = app.preferences.rendererModeStored;
+}
+
 void chooseDisplay(Application& app) {
     if (app.preferences.chosenDisplayWidth == 0 && app.preferences.chosenDisplayHeight == 0) {
         if (auto mode = autoDisplayMode(platform::displayModes(), app.settings.baseWidth, app.settings.baseHeight)) {
@@ -148,19 +166,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
         app.context.run.recordError(platform::currentDirectory() + ": another qeli is playing this game");
         return exitCodeFor(app, kExitAlreadyRunning);
     }
-    app.preferences.playTimeReferenceMs = platform::nowMs();
-    files::readSettingsFile(app.files, app.settings);
-    app.display.windowWidth = app.settings.baseWidth;
-    app.display.windowHeight = app.settings.baseHeight;
-    if (commandLine.saveDirectory) useSaveDirectory(app.settings, *commandLine.saveDirectory);
-    saved::readSystemData(app.settings, app.preferences, app.system);
-    saved::readAlreadyData(app.settings, app.readText);
-    if (commandLine.fullScreen) {
-        app.preferences.fullScreenStored = app.preferences.fullScreen;
-        app.preferences.fullScreen = *commandLine.fullScreen;
-        app.preferences.fullScreenForThisRun = static_cast<int8_t>(*commandLine.fullScreen);
-    }
-    app.display.rendererModeActive = app.preferences.rendererModeStored;
+    readSettingsAndPlayerFiles(app, commandLine);
     if (!firstSystemDataWrite(app)) return exitCodeFor(app, kExitPlayed);
 
     chooseDisplay(app);
