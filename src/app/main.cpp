@@ -79,6 +79,42 @@ int endBeforeStart(app::Application& application, const app::CommandLine& line, 
 
 void printVersion() { std::printf("qeli %s\n", QELI_VERSION); }
 
+// The game of the current folder, from start-up to the dump; returns the exit code.
+int playGame(app::CommandLine& line, std::optional<platform::InputScript> input, bool bundledDemo) {
+    auto application = std::make_unique<app::Application>();
+    const std::string gameFolder = platform::currentDirectory();
+    // Nothing is written into a folder that holds no game.
+    if (!application->files.holdsGame())
+        return endBeforeStart(*application, line, gameFolder + ": no game here (no start.qls, loose or in an archive)",
+                              app::kExitNoGame);
+    line.saveDirectory = app::playerFolderFor(line.saveDirectory, gameFolder, bundledDemo);
+    auto backend = makeBackend(line, *application);
+    if (!backend)
+        return endBeforeStart(*application, line, "no display: run with --headless, or set DISPLAY", app::kExitNoDisplay);
+    platform::installBackend(std::move(backend));
+    platform::setMainThread();
+
+    if (line.headless) application->context.run.runawayChecks = script::kDefaultRunawayChecks;
+    std::unique_ptr<app::Screenshots> shots;
+    std::unique_ptr<platform::ScriptedInputPlayer> player;
+    if (input) {
+        if (line.screenshotDirectory) shots = std::make_unique<app::Screenshots>(*line.screenshotDirectory);
+        player = std::make_unique<platform::ScriptedInputPlayer>(
+            std::move(*input), [&](const std::string& name) { app::shootFrame(*application, *shots, name); });
+    }
+    auto signals = std::make_unique<platform::TerminationSignals>([&application] { app::quitOnSignal(*application); });
+    int exitCode = app::runApplication(*application, line);
+    signals.reset();
+    player.reset();
+    if (line.dumpFile && !app::writeRunDump(*application, *line.dumpFile)) {
+        std::fprintf(stderr, "qeli: cannot write %s\n", line.dumpFile->c_str());
+        exitCode = app::kExitGameError;
+    }
+    application.reset();
+    platform::uninstallBackend();
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,43 +129,12 @@ int main(int argc, char** argv) {
         else printVersion();
         return app::kExitPlayed;
     }
-    // Relative dump and screenshot paths mean the folder qeli was started in, not the game folder.
+    // Relative paths mean the folder qeli was started in, not the game folder.
     for (auto* path : {&line->dumpFile, &line->screenshotDirectory, &line->inputFile, &line->saveDirectory})
         if (*path && !(*path)->starts_with("/")) *path = platform::currentDirectory() + "/" + **path;
     std::optional<platform::InputScript> input;
     if (line->inputFile && !(input = readInputFile(*line))) return app::kExitUsage;
     bool bundledDemo = false;
     if (!enterGameFolder(*line, bundledDemo)) return app::kExitNoGame;
-
-    auto application = std::make_unique<app::Application>();
-    const std::string gameFolder = platform::currentDirectory();
-    // Nothing is written into a folder that holds no game.
-    if (!application->files.holdsGame())
-        return endBeforeStart(*application, *line, gameFolder + ": no game here (no start.qls, loose or in an archive)",
-                              app::kExitNoGame);
-    line->saveDirectory = app::playerFolderFor(line->saveDirectory, gameFolder, bundledDemo);
-    auto backend = makeBackend(*line, *application);
-    if (!backend) return endBeforeStart(*application, *line, "no display: run with --headless, or set DISPLAY", app::kExitNoDisplay);
-    platform::installBackend(std::move(backend));
-    platform::setMainThread();
-
-    if (line->headless) application->context.run.runawayChecks = script::kDefaultRunawayChecks;
-    std::unique_ptr<app::Screenshots> shots;
-    std::unique_ptr<platform::ScriptedInputPlayer> player;
-    if (input) {
-        if (line->screenshotDirectory) shots = std::make_unique<app::Screenshots>(*line->screenshotDirectory);
-        player = std::make_unique<platform::ScriptedInputPlayer>(
-            std::move(*input), [&](const std::string& name) { app::shootFrame(*application, *shots, name); });
-    }
-    auto signals = std::make_unique<platform::TerminationSignals>([&application] { app::quitOnSignal(*application); });
-    int exitCode = app::runApplication(*application, *line);
-    signals.reset();
-    player.reset();
-    if (line->dumpFile && !app::writeRunDump(*application, *line->dumpFile)) {
-        std::fprintf(stderr, "qeli: cannot write %s\n", line->dumpFile->c_str());
-        exitCode = app::kExitGameError;
-    }
-    application.reset();
-    platform::uninstallBackend();
-    return exitCode;
+    return playGame(*line, std::move(input), bundledDemo);
 }

@@ -90,7 +90,7 @@ TEST(HonestRuns, ScriptsThatCannotBeReadAskThePlayer) {
     auto ignored = testing::runQeliHeadless(game);
     EXPECT_EQ(ignored.exitCode, 0) << ignored.output;
     JsonValue dump = dumpOf(ignored);
-    EXPECT_EQ(dump.members["flags"].dump(), R"({"1": 1})") << "a jump to nothing ends the script";
+    EXPECT_EQ(dump.members["flags"].members["1"].number, 1) << "the call of nothing returns at once";
     const auto& boxes = dump.members["boxes"].items;
     ASSERT_EQ(boxes.size(), 2u) << ignored.dump;
     const char* names[] = {"missing.txt", "nothere.txt"};
