@@ -1,18 +1,20 @@
 // What qeli's exit code tells whoever started it (docs/command-line.md lists them for players).
 #pragma once
 
-#include "files/player_abort.h"
-
 namespace qeli::app {
 
-enum ExitCode : int {
-    kExitPlayed = 0,          // the game ran and ended (its scripts, the player or the time limit ended it)
-    kExitGameError = 1,       // the game could not start or could not go on
-    kExitUsage = 2,           // the command line or the --input file is wrong
-    kExitAborted = files::kAbortExitCode,  // the player chose Abort in a file box
-    kExitNoGame = 4,          // the game folder holds no game, or cannot be entered
-    kExitAlreadyRunning = 5,  // another copy plays the game of this folder
-    kExitNoDisplay = 6,       // a window was wanted and no display can be opened
-};
+// The game ran and ended: its scripts, a script, the player or the headless time limit ended it.
+inline constexpr int kExitPlayed = 0;
+// The game could not start or could not go on.
+inline constexpr int kExitGameError = 1;
+// The command line or the --input file is wrong.
+inline constexpr int kExitUsage = 2;
+// 3 (files::kAbortExitCode): the player chose Abort in a file box, which ends the process at once.
+// The game folder holds no game, or cannot be entered.
+inline constexpr int kExitNoGame = 4;
+// Another copy plays the game of this folder.
+inline constexpr int kExitAlreadyRunning = 5;
+// A window was wanted and no display can be opened.
+inline constexpr int kExitNoDisplay = 6;
 
 }  // namespace qeli::app

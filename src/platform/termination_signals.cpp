@@ -16,6 +16,7 @@ constexpr int kSignals[] = {SIGINT, SIGTERM};
 constexpr char kSignalled = 's';
 constexpr char kStopWatching = 'q';
 
+// A signal handler reaches nothing but globals: the pipe of the one living object, or -1.
 std::atomic<int> g_writeEnd{-1};
 
 extern "C" void onTerminationSignal(int) {
