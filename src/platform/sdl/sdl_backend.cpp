@@ -4,6 +4,7 @@
 //   [X] audio sink: sdl_audio_sink.h (SDL's default device)
 //   [X] dialogs: sdl_dialogs.h (boxes drawn by the engine)
 //   [X] main thread: waits for SDL events, queued calls and cursor steps, then draws
+//   [X] SIGINT and SIGTERM left to the engine (termination_signals.h), not made a window close
 #include <SDL.h>
 
 #include <cstdlib>
