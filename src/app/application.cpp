@@ -155,7 +155,7 @@ Application::Application()
 void quitOnSignal(Application& app) {
     app.context.run.stop(script::EndReason::Quit);
     // Before the window exists (or after it is gone) the stopped game thread ends the loop itself.
-    app.gameWindow.classWindow::windowProcedure(platform::wm::Close, 0, 0);
+    platform::postToMainThread([&app] { app.gameWindow.classWindow::windowProcedure(platform::wm::Close, 0, 0); });
 }
 
 int runApplication(Application& app, const CommandLine& commandLine) {

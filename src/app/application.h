@@ -48,7 +48,7 @@ struct Application {
 // platform backend installed and the current directory set to the game folder.
 int runApplication(Application& application, const CommandLine& commandLine);
 
-// SIGINT and SIGTERM (main thread): the menu's quit without its question. The scripts stop, the
+// SIGINT and SIGTERM (any thread): the menu's quit without its question. The scripts stop, the
 // window closes, and the shutdown writes what the player earned.
 void quitOnSignal(Application& application);
 

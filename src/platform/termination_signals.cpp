@@ -6,8 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/main_thread.h"
-
 namespace qeli::platform {
 
 namespace {
@@ -18,6 +16,7 @@ constexpr char kStopWatching = 'q';
 
 // A signal handler reaches nothing but globals: the pipe of the one living object, or -1.
 std::atomic<int> g_writeEnd{-1};
+std::atomic<bool> g_requested{false};
 
 extern "C" void onTerminationSignal(int) {
     int saved = errno;
@@ -35,7 +34,10 @@ void setHandlers(void (*handler)(int)) {
 
 }  // namespace
 
+bool terminationRequested() { return g_requested; }
+
 TerminationSignals::TerminationSignals(std::function<void()> onSignal) : m_onSignal(std::move(onSignal)) {
+    g_requested = false;
     if (::pipe2(m_pipe, O_CLOEXEC) != 0) return;
     g_writeEnd = m_pipe[1];
     m_watcher = std::thread([this] { watch(); });
@@ -62,7 +64,8 @@ void TerminationSignals::watch() {
         if (signalled) continue;
         signalled = true;
         setHandlers(SIG_DFL);
-        postToMainThread(m_onSignal);
+        m_onSignal();
+        g_requested = true;
     }
 }
 

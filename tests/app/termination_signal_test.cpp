@@ -81,11 +81,12 @@ TEST(TerminationSignals, EndAHeadlessRunLikeTheMenusQuit) {
     }
 }
 
-// Run by the window_under_xvfb test.
+// Run by the window_under_xvfb test. The game waits for the player in a box, which gives up.
 TEST(SdlRunTest, SigtermEndsAWindowedRunLikeTheMenusQuit) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
     testing::ScratchFolder scratch;
-    const std::string game = writeEndlessGame(scratch);
+    const std::string game = scratch.file("game");
+    testing::writeFile(game + "/start.qls", "GlobalFlag[1] = 9\nConfirmation(\"caption\", \"text\", 1)\nFlag[1] = 1\n");
     const std::string dump = scratch.file("dump.json");
     // Xvfb's GL driver keeps allocations of its compiled code for the process's life, which the leak
     // check would report; the engine's own leaks are checked in the headless runs.
@@ -94,6 +95,7 @@ TEST(SdlRunTest, SigtermEndsAWindowedRunLikeTheMenusQuit) {
     kill(pid, SIGTERM);
     EXPECT_EQ(exitCodeWithin(pid, 20s), 0);
     expectEndedLikeTheMenusQuit(game, dump);
+    EXPECT_NE(testing::readFileText(dump).find("\"flags\": {}"), std::string::npos) << "the scripts stopped";
 }
 
 }  // namespace
