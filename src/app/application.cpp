@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/display_size.h"
+#include "app/exit_codes.h"
 #include "app/single_instance.h"
 #include "files/file_utilities.h"
 #include "files/settings_file.h"
@@ -13,7 +14,9 @@
 #include "platform/file_system.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
+#include "platform/terminal_text.h"
 #include "platform/text_encoding.h"
+#include "platform/window_messages.h"
 #include "saved/system_data_file.h"
 
 namespace qeli::app {
@@ -44,11 +47,12 @@ bool firstSystemDataWrite(Application& app) {
     return false;
 }
 
-// A run that could not go on ends with one line naming the file and the reason, and a non-zero code.
+// A run that could not go on ends with one line naming the file and the reason, and a non-zero code
+// (`exitCode` when the caller chose one, else the code of a game error).
 int exitCodeFor(const Application& app, int exitCode) {
     if (app.context.run.ended() != script::EndReason::Error) return exitCode;
-    std::fprintf(stderr, "qeli: %s\n", app.context.run.endError().c_str());
-    return 1;
+    std::fprintf(stderr, "qeli: %s\n", platform::escapeForTerminal(app.context.run.endError()).c_str());
+    return exitCode != kExitPlayed ? exitCode : kExitGameError;
 }
 
 void writeSystemDataWithRetry(Application& app) {
@@ -108,6 +112,26 @@ void shutdown(Application& app) {
     // TODO: stop CD audio, release the sound engine, MIDI and the movie player.
 }
 
+// default.ini, then the player's files from where the command line or the game puts them, and the
+// screen mode the command line chose for this run.
+void readSettingsAndPlayerFiles(Application& app, const CommandLine& commandLine) {
+    app.preferences.playTimeReferenceMs = platform::nowMs();
+    files::readSettingsFile(app.files, app.settings);
+    app.display.windowWidth = app.settings.baseWidth;
+    app.display.windowHeight = app.settings.baseHeight;
+    if (commandLine.saveDirectory) useSaveDirectory(app.settings, *commandLine.saveDirectory);
+    app.fonts.setFaceMap(commandLine.fontMap);
+    saved::readSystemData(app.settings, app.preferences, app.system);
+    app.fonts.loadStored();
+    saved::readAlreadyData(app.settings, app.readText);
+    if (commandLine.fullScreen) {
+        app.preferences.fullScreenStored = app.preferences.fullScreen;
+        app.preferences.fullScreen = *commandLine.fullScreen;
+        app.preferences.fullScreenForThisRun = static_cast<int8_t>(*commandLine.fullScreen);
+    }
+    app.display.rendererModeActive = app.preferences.rendererModeStored;
+}
+
 void chooseDisplay(Application& app) {
     if (app.preferences.chosenDisplayWidth == 0 && app.preferences.chosenDisplayHeight == 0) {
         if (auto mode = autoDisplayMode(platform::displayModes(), app.settings.baseWidth, app.settings.baseHeight)) {
@@ -132,31 +156,29 @@ Application::Application()
     context.services.window = &host;
 }
 
+void quitOnSignal(Application& app) {
+    app.context.run.stop(script::EndReason::Quit);
+    // Before the window exists (or after it is gone) the stopped game thread ends the loop itself.
+    platform::postToMainThread([&app] { app.gameWindow.classWindow::windowProcedure(platform::wm::Close, 0, 0); });
+}
+
 int runApplication(Application& app, const CommandLine& commandLine) {
     app.instanceLock = takeSingleInstanceLock();
     if (!app.instanceLock) {
         platform::showMessageBox("２重起動 Error", "同一アプリケーションが既に起動されています",
                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
-        return 0;
+        app.context.run.recordError(platform::currentDirectory() + ": another qeli is playing this game");
+        return exitCodeFor(app, kExitAlreadyRunning);
     }
-    app.preferences.playTimeReferenceMs = platform::nowMs();
-    files::readSettingsFile(app.files, app.settings);
-    app.display.windowWidth = app.settings.baseWidth;
-    app.display.windowHeight = app.settings.baseHeight;
-    if (commandLine.saveDirectory) useSaveDirectory(app.settings, *commandLine.saveDirectory);
-    app.fonts.setFaceMap(commandLine.fontMap);
-    saved::readSystemData(app.settings, app.preferences, app.system);
-    app.fonts.loadStored();
-    saved::readAlreadyData(app.settings, app.readText);
-    app.display.rendererModeActive = app.preferences.rendererModeStored;
-    if (!firstSystemDataWrite(app)) return exitCodeFor(app, 0);
+    readSettingsAndPlayerFiles(app, commandLine);
+    if (!firstSystemDataWrite(app)) return exitCodeFor(app, kExitPlayed);
 
     chooseDisplay(app);
     if (commandLine.windowConfig) {
         app.display.configOnly = true;
         // TODO: the window-size dialog; until it exists the run ends as if it were cancelled.
         writeSystemDataWithRetry(app);
-        return 0;
+        return kExitPlayed;
     }
     computeDisplaySize(app.display, app.settings, app.preferences);
     fitWindowIntoWorkArea(app.display, platform::windowMetrics());

@@ -50,6 +50,10 @@ struct Application {
 // platform backend installed and the current directory set to the game folder.
 int runApplication(Application& application, const CommandLine& commandLine);
 
+// SIGINT and SIGTERM (any thread): the menu's quit without its question. The scripts stop, the
+// window closes, and the shutdown writes what the player earned.
+void quitOnSignal(Application& application);
+
 // The game thread's procedure: prepares each run and runs the scripts until the game ends.
 void gameMain(Application& application);
 

@@ -8,6 +8,11 @@ namespace qeli::app {
 
 const char* usageText() {
     return "usage: qeli [GAME_DIR] [options]\n"
+           "Plays the game in GAME_DIR (default: the current folder when it holds a game, else the demo).\n"
+           "  -h, --help           this text\n"
+           "  --version            the version of qeli\n"
+           "  --fullscreen         start in full screen for this run\n"
+           "  --window             start in a window for this run\n"
            "  -windowconfig        the window-size dialog only\n"
            "  --headless           no window and no audio device; virtual time\n"
            "  --dump FILE          at exit write the run's state as JSON\n"
@@ -29,6 +34,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         };
         if (files::equalFoldedUtf8(arg, "-windowconfig")) {
             line.windowConfig = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
+        } else if (arg == "--fullscreen" || arg == "--window") {
+            line.fullScreen = arg == "--fullscreen";
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--dump") {

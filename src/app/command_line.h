@@ -12,7 +12,12 @@ namespace qeli::app {
 
 struct CommandLine {
     std::optional<std::string> gameDirectory;
+    // --help (-h) and --version: print and end without starting a game.
+    bool help = false;
+    bool version = false;
     bool headless = false;
+    // --fullscreen (true) or --window (false): this run's screen mode, whatever System.dat says.
+    std::optional<bool> fullScreen;
     bool windowConfig = false;
     std::optional<std::string> dumpFile;
     // Where the player's files go instead of the game's own save folder (e.g. a read-only game folder).
@@ -28,6 +33,7 @@ struct CommandLine {
 
 // Null with `error` set for an option that is unknown, lacks its value or has a bad one.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments, std::string& error);
+// What --help prints.
 const char* usageText();
 
 }  // namespace qeli::app

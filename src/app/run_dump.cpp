@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/json_writer.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
@@ -54,6 +55,7 @@ std::string stringTable(const std::vector<std::optional<std::string>>& table) {
 
 std::string boxList() {
     std::string out = "[";
+    if (!platform::hasBackend()) return out + "]";  // the run ended before it could show any
     for (const auto& box : platform::shownMessageBoxes()) {
         if (out.size() > 1) out += ",";
         out += "\n    {\"caption\": " + jsonString(box.request.caption) + ", \"text\": " + jsonString(box.request.text) +
@@ -83,14 +85,15 @@ std::string runDumpJson(Application& app) {
     out += "  \"ended\": \"" + std::string(endName(app.context.run.ended())) + "\",\n";
     if (app.context.run.ended() == script::EndReason::Error)
         out += "  \"error\": " + jsonString(app.context.run.endError()) + ",\n";
-    out += "  \"virtualTimeMs\": " + std::to_string(platform::elapsedMs()) + ",\n";
+    out += "  \"virtualTimeMs\": " + std::to_string(platform::hasBackend() ? platform::elapsedMs() : 0) + ",\n";
     out += "  \"flags\": " + integerTable(app.context.flags) + ",\n";
     out += "  \"strings\": " + stringTable(app.context.strings) + ",\n";
     out += "  \"globalFlags\": " + integerTable(app.system.globalFlags) + ",\n";
     out += "  \"globalStrings\": " + stringTable(app.system.globalStrings) + ",\n";
     out += "  \"protagonist\": " + jsonString(platform::cp932ToUtf8(app.system.protagonist.value_or(""))) + ",\n";
+    out += "  \"fullScreen\": " + std::to_string(app.preferences.fullScreen.load()) + ",\n";
     out += "  \"boxes\": " + boxList() + ",\n";
-    out += "  \"boxesNotKept\": " + std::to_string(platform::messageBoxesNotKept()) + ",\n";
+    out += "  \"boxesNotKept\": " + std::to_string(platform::hasBackend() ? platform::messageBoxesNotKept() : 0) + ",\n";
     out += "  \"unhandled\": " + unhandledCommands(app.context) + "\n";
     return out + "}\n";
 }

@@ -16,13 +16,19 @@ namespace qeli::files {
 enum class LooseFileAccess {
     Plain,           // no box (scripts, settings, cursors, sounds)
     PromptLimited,   // at most 2147483647 bytes, with the Retry/Cancel box (graphics, minigame charts)
+    Retrying,        // 10 attempts, then the Abort/Retry/Ignore box of the system files (scripts)
 };
+
+// The script every game starts with.
+inline constexpr std::string_view kStartScript = "start.qls";
 
 class GameFiles {
 public:
     // The whole file, or nothing when it is in no archive and cannot be read from disk.
     std::optional<FileData> read(std::string_view name, LooseFileAccess access = LooseFileAccess::Plain);
     bool inArchives(std::string_view name) { return archives()->contains(name); }
+    // The current directory holds a game: its start script, in an archive or as a loose file.
+    bool holdsGame();
     // Forgets every index, so that the next lookup reads the archives of the current directory
     // afresh (tests, and tools that change the game folder).
     void reset();

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "files/loose_file_name.h"
+#include "files/player_abort.h"
 #include "files/system_error.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -64,7 +64,7 @@ std::optional<std::vector<uint8_t>> readSystemFile(std::string_view fullName, bo
         if (continueWithoutWriting) return std::nullopt;
         auto answer = platform::showMessageBox("File Access Error", fileAccessErrorText(fullName, error),
                                                platform::BoxButtons::AbortRetryIgnore, platform::BoxIcon::Warning);
-        if (answer == platform::BoxAnswer::Abort) std::_Exit(3);
+        if (answer == platform::BoxAnswer::Abort) endAfterAbort(fullName);
         if (answer != platform::BoxAnswer::Retry) return std::nullopt;
     }
 }

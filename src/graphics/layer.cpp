@@ -30,7 +30,8 @@ void Layer::setGraphic(const std::string& name, const std::string& alpha, Surfac
     LayerLock lock(m_set.lock());
     m_name = name;
     m_alphaName = alpha;
-    m_failedDeferredName.clear();
+    // A load that failed was reported once; the frame tick does not try it again.
+    m_failedDeferredName = loaded.hasPixels() ? std::string() : name;
     graphic = std::move(loaded);
 }
 

@@ -56,7 +56,7 @@ struct HeadlessOptions {
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend(HeadlessOptions options);
-// Returns null (with the reason on stderr) when no display can be opened.
+// Returns null when no display can be opened.
 std::unique_ptr<Backend> makeSdlBackend();
 
 }  // namespace qeli::platform

@@ -1,18 +1,14 @@
 #include "platform/lock_folder.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/user_folders.h"
 
 namespace qeli::platform {
 
 namespace {
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value == '/' ? value : std::string();
-}
 
 // Creates the folder (mode 0700) when it is missing and checks it either way; never changes the mode
 // of a folder that exists, since only its owner's own choices made it so.
@@ -23,9 +19,9 @@ bool ensurePrivateFolder(const std::string& path) {
 
 // $XDG_STATE_HOME/qeli, else ~/.local/state/qeli; the folders above are created as the user's own.
 std::string stateFolder() {
-    std::string state = environment("XDG_STATE_HOME");
+    std::string state = absoluteEnvironmentPath("XDG_STATE_HOME");
     if (state.empty()) {
-        std::string home = environment("HOME");
+        std::string home = absoluteEnvironmentPath("HOME");
         if (home.empty()) return {};
         ::mkdir((home + "/.local").c_str(), 0700);
         state = home + "/.local/state";
@@ -44,9 +40,9 @@ bool isPrivateFolder(const std::string& path, uid_t owner) {
 
 bool usePrivateLockFolder(const std::function<bool(const std::string&)>& use) {
     // The runtime folder is the system's to make; it is only checked.
-    if (std::string runtime = environment("XDG_RUNTIME_DIR"); !runtime.empty() && isPrivateFolder(runtime, ::getuid()))
+    if (std::string runtime = absoluteEnvironmentPath("XDG_RUNTIME_DIR"); !runtime.empty() && isPrivateFolder(runtime, ::getuid()))
         if (use(runtime)) return true;
-    std::string temporary = environment("TMPDIR");
+    std::string temporary = absoluteEnvironmentPath("TMPDIR");
     if (temporary.empty()) temporary = "/tmp";
     if (std::string shared = temporary + "/qeli-" + std::to_string(::getuid()); ensurePrivateFolder(shared))
         if (use(shared)) return true;

@@ -15,6 +15,10 @@ struct Preferences {
     std::atomic<int32_t> textSpeed{30};
     std::atomic<int32_t> effectLevel{2};
     std::atomic<uint8_t> fullScreen{0};
+    // A run started with --fullscreen or --window: that mode (0 or 1; -1 for other runs) and the one
+    // System.dat holds, which is written back for as long as the player keeps the run's mode.
+    std::atomic<int8_t> fullScreenForThisRun{-1};
+    uint8_t fullScreenStored = 0;
     int32_t spareIntegers[2] = {0, 0};
     uint8_t choiceFlags[2] = {0, 0};
     uint8_t keyInSoundStopDefault = 0;
@@ -38,6 +42,9 @@ struct Preferences {
     // arithmetic so that the clock's wrap does not matter.
     int32_t playTimeNow() const {
         return playTimeSeconds + static_cast<int32_t>((platform::nowMs() - playTimeReferenceMs) / 1000);
+    }
+    uint8_t fullScreenToStore() const {
+        return fullScreenForThisRun >= 0 && fullScreen == fullScreenForThisRun ? fullScreenStored : fullScreen.load();
     }
     void resetPlayTime() {
         playTimeSeconds = 0;

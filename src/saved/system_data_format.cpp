@@ -180,7 +180,7 @@ std::vector<uint8_t> encodeSystemData(const Preferences& preferences, const Syst
     out.insert(out.end(), name.begin(), name.end());
     out.push_back(0);
 
-    put32(out, FullScreenAt, preferences.fullScreen ? 1 : 0);
+    put32(out, FullScreenAt, preferences.fullScreenToStore() ? 1 : 0);
     put32(out, TextSpeedAt, preferences.textSpeed);
     put32(out, EffectLevelAt, preferences.effectLevel);
     put32(out, Spare1At, preferences.spareIntegers[0]);

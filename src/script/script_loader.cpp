@@ -51,6 +51,29 @@ void reportConvertFailure(std::string_view fileName) {
                              platform::BoxButtons::Ok, platform::BoxIcon::Error);
 }
 
+// Shows every message of the compiler in its box and keeps the first that rejects the script, so
+// that the failure names its line.
+class RejectionKeepingReporter final : public CompilerReporter {
+public:
+    explicit RejectionKeepingReporter(std::string file) : m_boxes(std::move(file)) {}
+    platform::BoxAnswer report(const CompilerMessage& message) override {
+        if (message.rejects() && !m_rejection) m_rejection = message;
+        return m_boxes.report(message);
+    }
+    // "<line>: cannot be compiled: <the message's first line>", the line counted from 1.
+    std::string reason(std::string_view fileName) const {
+        std::string reason = platform::cp932ToUtf8(fileName);
+        if (!m_rejection) return reason + ": cannot be compiled";
+        std::string_view text = m_rejection->text;
+        return reason + ":" + std::to_string(int64_t{m_rejection->line} + 1) +
+               ": cannot be compiled: " + std::string(text.substr(0, text.find('\n')));
+    }
+
+private:
+    BoxReporter m_boxes;
+    std::optional<CompilerMessage> m_rejection;
+};
+
 }  // namespace
 
 bool hasCompiledScriptMagic(std::span<const uint8_t> bytes) {
@@ -105,20 +128,23 @@ std::optional<CompiledScript> parseCompiledScript(std::span<const uint8_t> bytes
 }
 
 bool loadScriptInto(ScriptContext& context, ScriptRecord& record, std::string_view fileName, std::string* failure) {
-    auto fail = [&](const std::string& why) {
-        if (failure) *failure = platform::cp932ToUtf8(fileName) + ": " + why;
+    auto fail = [&](const std::string& reason) {
+        if (failure) *failure = reason;
         return false;
     };
-    auto bytes = context.files.read(fileName);
-    if (!bytes) return fail(files::fileExists(fileName) ? "cannot be read" : "not found");
+    const std::string name = platform::cp932ToUtf8(fileName);
+    auto bytes = context.files.read(fileName, files::LooseFileAccess::Retrying);
+    if (!bytes) return fail(name + (files::fileExists(fileName) ? ": cannot be read" : ": not found"));
 
     std::optional<CompiledScript> script;
-    std::string damage = "cannot be compiled";
+    std::string damage;
+    RejectionKeepingReporter reporter(name);
     if (hasCompiledScriptMagic(*bytes)) {
         script = parseCompiledScript(*bytes, &damage);
+        damage = name + ": " + damage;
     } else {
-        BoxReporter reporter(platform::cp932ToUtf8(fileName));
         if (auto text = preconvertScriptSource(*bytes, reporter)) script = compileScriptSource(*text, reporter);
+        damage = reporter.reason(fileName);
     }
     if (!script) {
         reportConvertFailure(fileName);

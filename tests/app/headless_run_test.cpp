@@ -50,10 +50,13 @@ TEST(HeadlessRun, ASecondInstanceInTheSameFolderRefusesToStart) {
     ASSERT_TRUE(held);
 
     auto second = testing::runQeliHeadless(game);
-    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.exitCode, 5);
+    const std::string reason = std::filesystem::canonical(game).string() + ": another qeli is playing this game";
+    EXPECT_NE(second.output.find("\nqeli: " + reason + "\n"), std::string::npos) << second.output;
     EXPECT_NE(second.dump.find(R"("caption": "２重起動 Error", "text": "同一アプリケーションが既に起動されています")"),
               std::string::npos)
         << second.dump;
+    EXPECT_NE(second.dump.find("\"ended\": \"error\",\n  \"error\": \"" + reason + "\""), std::string::npos);
     EXPECT_EQ(second.dump.find("\"hello\""), std::string::npos);
 
     auto elsewhere = testing::runQeliHeadless(other);
@@ -139,13 +142,20 @@ TEST(HeadlessRun, TheDumpCountsCommandsThatHaveNoImplementation) {
     EXPECT_NE(testing::runQeliHeadless(game).dump.find("\"unhandled\": {}"), std::string::npos);
 }
 
-TEST(HeadlessRun, MissingStartScriptEndsAtOnce) {
+// A folder without a game is refused before anything is written into it.
+TEST(HeadlessRun, AFolderWithoutAGameIsRefusedAndLeftAlone) {
     testing::ScratchFolder scratch;
-    std::filesystem::create_directories(scratch.file("empty"));
-    auto run = testing::runQeliHeadless(scratch.file("empty"));
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.dump.find("\"ended\": \"error\",\n  \"error\": \"start.qls: not found\""), std::string::npos)
-        << run.dump;
+    const std::string folder = scratch.file("not-a-game");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/readme.txt") << "notes\n";
+    auto run = testing::runQeliHeadless(folder);
+    EXPECT_EQ(run.exitCode, 4);
+    const std::string reason = std::filesystem::canonical(folder).string() + ": no game here (no start.qls, loose or in an archive)";
+    EXPECT_EQ(run.output, "qeli: " + reason + "\n");
+    EXPECT_NE(run.dump.find("\"ended\": \"error\",\n  \"error\": \"" + reason + "\""), std::string::npos) << run.dump;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"readme.txt"});
 }
 
 }  // namespace

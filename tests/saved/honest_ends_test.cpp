@@ -59,7 +59,8 @@ TEST(HonestEnds, AGameWhoseStartScriptCannotBeLoadedEndsWithTheReason) {
         bool convertBox;
     };
     const Case cases[] = {
-        {"missing", std::nullopt, "start.qls: not found", false},
+        {"uncompilable source", "Flag[1] = 1\nFlag[2] = (\n",
+         "start.qls:2: cannot be compiled: Parenthesis Symmetry Error（括弧()対応エラー）", true},
         {"damaged compiled", "QLS" + noise(300), "start.qls: damaged compiled script: the header size does not fit the file",
          true},
         {"compiled, tables outside", std::string("QLS\0\0\0\0\0\x30\0\0\0", 12) + noise(36),

@@ -148,10 +148,14 @@ TEST_F(ScriptLoading, MissingOrBrokenFilesLeaveAnEmptyRecord) {
     EXPECT_FALSE(loadScriptInto(*context, record, "missing.qls", &failure));
     EXPECT_EQ(failure, "missing.qls: not found");
     EXPECT_EQ(record.codeLength(), 0);
-    // A damaged script is reported as one that cannot be converted; a missing one has no box.
+    // A damaged script is reported as one that cannot be converted; a missing one asks the player
+    // in the file-access box, whose Ignore (the headless answer) gives up.
     auto boxes = platform::shownMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].request.text, "Script Convert Error\n\nScripte[broken.qls]");
+    EXPECT_EQ(boxes[1].request.caption, "File Access Error");
+    EXPECT_TRUE(boxes[1].request.text.starts_with("filename:missing.qls\nerrorcode:2\n")) << boxes[1].request.text;
+    EXPECT_EQ(boxes[1].request.buttons, platform::BoxButtons::AbortRetryIgnore);
 }
 
 }  // namespace

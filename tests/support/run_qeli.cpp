@@ -1,6 +1,7 @@
 #include "support/run_qeli.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -26,21 +27,29 @@ std::string readText(const std::filesystem::path& path) {
 
 }  // namespace
 
-QeliRun runQeliHeadless(const std::string& gameFolder, const std::vector<std::string>& extraArguments) {
-    auto dump = std::filesystem::path(gameFolder).parent_path() /
-                (std::filesystem::path(gameFolder).filename().string() + "-dump.json");
-    auto log = dump;
-    log.replace_extension(".log");
-    std::filesystem::remove(dump);
-    std::string command = shellQuote(QELI_BINARY) + " --headless " + shellQuote(gameFolder) + " --dump " +
-                          shellQuote(dump.string());
-    for (const auto& a : extraArguments) command += " " + shellQuote(a);
-    command += " 2>" + shellQuote(log.string());
+QeliRun runQeli(const std::vector<std::string>& arguments, const std::string& environment) {
+    const auto scratch = std::filesystem::temp_directory_path() / ("qeli-run-" + std::to_string(::getpid()));
+    std::string command = "env " + environment + " " + shellQuote(QELI_BINARY);
+    for (const auto& a : arguments) command += " " + shellQuote(a);
+    command += " >" + shellQuote(scratch.string() + ".out") + " 2>" + shellQuote(scratch.string() + ".err");
     QeliRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.standardOutput = readText(scratch.string() + ".out");
+    run.output = readText(scratch.string() + ".err");
+    std::filesystem::remove(scratch.string() + ".out");
+    std::filesystem::remove(scratch.string() + ".err");
+    return run;
+}
+
+QeliRun runQeliHeadless(const std::string& gameFolder, const std::vector<std::string>& extraArguments) {
+    auto dump = std::filesystem::path(gameFolder).parent_path() /
+                (std::filesystem::path(gameFolder).filename().string() + "-dump.json");
+    std::filesystem::remove(dump);
+    std::vector<std::string> arguments = {"--headless", gameFolder, "--dump", dump.string()};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    QeliRun run = runQeli(arguments);
     if (std::filesystem::exists(dump)) run.dump = readText(dump);
-    run.output = readText(log);
     return run;
 }
 

@@ -4,9 +4,11 @@
 //   [X] audio sink: sdl_audio_sink.h (SDL's default device)
 //   [X] dialogs: sdl_dialogs.h (boxes drawn by the engine)
 //   [X] main thread: waits for SDL events, queued calls and cursor steps, then draws
+//   [X] SIGINT and SIGTERM left to the engine (termination_signals.h), not made a window close
 #include <SDL.h>
 
-#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/main_thread_internal.h"
@@ -64,11 +66,21 @@ private:
     SdlDialogs m_dialogs;
 };
 
+// SDL falls back to drivers that show nothing when no display can be opened; a window no one can
+// see would wait for the player for ever. They are used only when asked for by name.
+bool showsNothing(const char* driver) {
+    std::string_view name = driver ? driver : "";
+    return (name == "offscreen" || name == "dummy") && !std::getenv("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> makeSdlBackend() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "qeli: cannot open a display (%s); use --headless to run without one\n", SDL_GetError());
+    // Termination signals are the engine's (termination_signals.h), not turned into a window's close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return nullptr;
+    if (showsNothing(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
         return nullptr;
     }
     return std::make_unique<SdlBackend>();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/terminal_text.h"
+#include "platform/termination_signals.h"
 
 namespace qeli::platform {
 
@@ -48,6 +49,7 @@ BoxAnswer SdlDialogs::runBox(const MessageBoxRequest& request, SdlWindow& window
         }
         window.renderNow();
         if (auto answer = window.takeBoxAnswer()) return *answer;
+        if (terminationRequested()) return givingUpAnswer(request.buttons);
     }
 }
 
