@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "platform/backend.h"
 
@@ -66,6 +67,11 @@ std::optional<std::string> japaneseFontFile() {
     if (FcPatternGetLangSet(match.get(), FC_LANG, 0, &languages) != FcResultMatch ||
         FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) == FcLangDifferentLang)
         return std::nullopt;
+    // Dear ImGui reads outline faces only, never the bitmap faces of the X core fonts.
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(match.get(), FC_FONTFORMAT, 0, &format) != FcResultMatch || !format) return std::nullopt;
+    std::string_view formatName(reinterpret_cast<const char*>(format));
+    if (formatName != "TrueType" && formatName != "CFF") return std::nullopt;
     FcChar8* file = nullptr;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(file));

@@ -175,6 +175,22 @@ Picture SdlWindow::readPixels() {
     return picture;
 }
 
+std::optional<BoxAnswer> SdlWindow::takeBoxAnswer() {
+    std::optional<BoxAnswer> answer = m_overlay->takeBoxAnswer();
+    // The picture under the box is shown again.
+    if (answer) m_needsRender = true;
+    return answer;
+}
+
+void SdlWindow::fitToBox() {
+    std::optional<ClientSize> box = m_overlay->boxSize();
+    ClientSize now = clientSize();
+    if (!box || box->width <= 0 || box->height <= 0 || (box->width == now.width && box->height == now.height)) return;
+    SDL_SetWindowSize(m_window, box->width, box->height);
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    m_needsRender = true;
+}
+
 void SdlWindow::renderNow() {
     uploadPendingFrame();
     m_needsRender = false;

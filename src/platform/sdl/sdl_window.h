@@ -53,9 +53,11 @@ public:
     Picture readPixels();
 
     void openPopupMenu(Menu menu, int clientX, int clientY) { m_overlay->openMenu(std::move(menu), clientX, clientY); }
-    // The box is drawn over the picture until the player answers it.
-    void showBox(const MessageBoxRequest& request) { m_overlay->showBox(request); }
-    std::optional<BoxAnswer> takeBoxAnswer() { return m_overlay->takeBoxAnswer(); }
+    // The box is drawn over the picture (or, `alone`, fills the window) until the player answers it.
+    void showBox(const MessageBoxRequest& request, bool alone) { m_overlay->showBox(request, alone); }
+    std::optional<BoxAnswer> takeBoxAnswer();
+    // A window of a box's own takes the box's size once it is laid out, centred on the screen.
+    void fitToBox();
     // Draws now, whatever changed.
     void renderNow();
 
