@@ -44,14 +44,14 @@ void SdlBoxView::handleKey(SDL_Scancode key, bool shift) {
 void SdlBoxView::draw() {
     ImGuiIO& io = ImGui::GetIO();
     if (m_alone) {
+        // The window fills the system window, which then takes the size the contents asked for.
         ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(io.DisplaySize);
         constexpr ImGuiWindowFlags kAlone = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                            ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
-                                            ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
+                                            ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                            ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar;
         ImGui::Begin("##qeli-box-window", nullptr, kAlone);
-        drawContents();
-        ImVec2 size = ImGui::GetWindowSize();
-        m_size = ClientSize{static_cast<int>(size.x), static_cast<int>(size.y)};
+        m_size = drawContents();
         ImGui::End();
         return;
     }
@@ -64,7 +64,9 @@ void SdlBoxView::draw() {
     ImGui::EndPopup();
 }
 
-void SdlBoxView::drawContents() {
+ClientSize SdlBoxView::drawContents() {
+    ImVec2 origin = ImGui::GetWindowPos();
+    float left = ImGui::GetCursorPosX();
     if (m_request.icon != BoxIcon::None) {
         drawIcon();
         ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x * 2);
@@ -74,9 +76,13 @@ void SdlBoxView::drawContents() {
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
     ImGui::TextUnformatted(m_request.text.c_str());
     ImGui::PopTextWrapPos();
+    float right = ImGui::GetItemRectMax().x - origin.x;
     ImGui::Spacing();
     ImGui::Spacing();
-    drawButtons();
+    right = std::max(right, drawButtons(left, right));
+    ImVec2 padding = ImGui::GetStyle().WindowPadding;
+    float bottom = ImGui::GetItemRectMax().y - origin.y;
+    return {static_cast<int>(right + padding.x + 0.5f), static_cast<int>(bottom + padding.y + 0.5f)};
 }
 
 // The system's four icons, drawn: a warning triangle, an error disc with a cross, and the information
@@ -113,13 +119,14 @@ void SdlBoxView::drawIcon() {
     draw->AddText(ImVec2(centre.x - size.x / 2, centre.y - size.y / 2), white, mark);
 }
 
-// Centred under the text; the focused button wears a frame, as the system box marks its default.
-void SdlBoxView::drawButtons() {
+// Centred under the text between `left` and `right`; the focused button wears a frame, as the system
+// box marks its default. Returns the right edge of the row.
+float SdlBoxView::drawButtons(float left, float right) {
     std::span<const BoxButtonFace> faces = boxButtonFaces(m_request.buttons);
     float spacing = ImGui::GetStyle().ItemSpacing.x;
     float row = static_cast<float>(faces.size()) * kButtonWidth + static_cast<float>(faces.size() - 1) * spacing;
-    float left = (ImGui::GetWindowContentRegionMax().x + ImGui::GetWindowContentRegionMin().x - row) / 2;
-    ImGui::SetCursorPosX(std::max(left, ImGui::GetCursorPosX()));
+    float start = std::max(left, (left + right - row) / 2);
+    ImGui::SetCursorPosX(start);
     for (size_t i = 0; i < faces.size(); ++i) {
         if (i > 0) ImGui::SameLine();
         bool focused = i == m_keys.focus();
@@ -131,6 +138,7 @@ void SdlBoxView::drawButtons() {
         }
         ImGui::PopStyleVar();
     }
+    return start + row;
 }
 
 }  // namespace qeli::platform

@@ -26,9 +26,10 @@ public:
     std::optional<ClientSize> laidOutSize() const { return m_size; }
 
 private:
-    void drawContents();
+    // Returns the size the contents take, padding included.
+    ClientSize drawContents();
     void drawIcon();
-    void drawButtons();
+    float drawButtons(float left, float right);
 
     MessageBoxRequest m_request;
     BoxKeyboard m_keys;
