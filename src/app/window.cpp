@@ -264,7 +264,13 @@ void classWindow::showPopupMenu(int32_t clientX, int32_t clientY) {
 // ---- sizes, points and presenting ----
 
 platform::WindowPlacement classWindow::placement() const {
-    return {x, y, m_clientWidth, m_clientHeight, sizable, m_title};
+    return {x, y, m_clientWidth, m_clientHeight, sizable, shownTitle()};
+}
+
+void classWindow::setTitle(std::string title) {
+    m_title = std::move(title);
+    m_titleSet = true;
+    if (m_hasSystemWindow) platform::setGameWindowTitle(m_title);
 }
 
 void classWindow::setClientArea(int32_t width, int32_t height, int32_t xOffset, int32_t yOffset) {

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <span>
 #include <condition_variable>
 #include <functional>
@@ -181,6 +183,17 @@ TEST_F(SdlWindowTest, RightClickShowsTheMenuOverThePicture) {
     ASSERT_EQ(shown.width, 640);
     EXPECT_NE(at(shown, 60, 50), kRed) << "the menu covers the picture there";
     EXPECT_EQ(at(shown, 10, 10), kRed) << "the picture is left alone outside the menu";
+}
+
+// Until the game sets its caption the title names the game folder; the game's caption replaces it.
+TEST_F(SdlWindowTest, TheTitleNamesTheGameUntilTheGameSetsItsCaption) {
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 16 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(shown);
+    std::string folder = std::filesystem::current_path().filename().string();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(shown)), "qeli — " + folder);
+    window->setTitle("星の降る町");
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(shown)), "星の降る町");
 }
 
 // The player points at the first item (フルスクリーンモード) and clicks it.
