@@ -3,12 +3,26 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/program_icon.h"
+
 namespace qeli::platform {
 
 namespace {
 
 Uint32 windowFlags(bool sizable) {
     return SDL_WINDOW_HIDDEN | (sizable ? SDL_WINDOW_RESIZABLE : 0);
+}
+
+constexpr int kIconSize = 64;
+
+// The game window and a box's own window wear the program's icon.
+void setProgramIcon(SDL_Window* window) {
+    IconPicture icon = programIcon(kIconSize);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.size, icon.size, 32, icon.size * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -24,6 +38,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowPlacement& placement, u
         std::fprintf(stderr, "qeli: cannot create the game window: %s\n", SDL_GetError());
         return nullptr;
     }
+    setProgramIcon(self->m_window);
     self->m_renderer = SDL_CreateRenderer(self->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!self->m_renderer) self->m_renderer = SDL_CreateRenderer(self->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!self->m_renderer) {

@@ -4,6 +4,7 @@
 // a box shown before the game window exists gets a small one of its own. Everything but
 // `presentFrame`, `lastFrame` and `clientPointOf` runs on the main thread.
 //   [X] place, show, full screen on the desktop's mode, frames scaled into the picture rectangle
+//   [X] the program's icon (program_icon.h)
 //   [X] the overlay (menu, boxes) drawn over the picture; read-back of what the window shows
 //   [ ] window regions (auto-region mode); vertical-blank waits beyond SDL_Renderer's own
 #pragma once
