@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
+#include "platform/cp932_characters.h"
 #include "platform/font_families.h"
 #include "platform/main_thread.h"
 #include "platform/window_events.h"
@@ -16,6 +18,22 @@ namespace qeli::platform {
 namespace {
 
 constexpr const char* kMenuName = "qeli-popup-menu";
+
+// Every character a game's text can hold (Dear ImGui's own Japanese ranges leave out "…", "※" and
+// the rarer kanji), as glyph ranges: pairs of first and last, then 0. Built once, kept for the atlases.
+const ImWchar* gameGlyphRanges() {
+    static const std::vector<ImWchar> ranges = [] {
+        std::vector<ImWchar> pairs;
+        for (char32_t c : cp932Characters()) {
+            if (c > 0xFFFF) continue;
+            if (!pairs.empty() && pairs.back() + 1u == c) pairs.back() = static_cast<ImWchar>(c);
+            else pairs.insert(pairs.end(), {static_cast<ImWchar>(c), static_cast<ImWchar>(c)});
+        }
+        pairs.push_back(0);
+        return pairs;
+    }();
+    return ranges.data();
+}
 
 // Once per process: without a Japanese face the menu and every box would show only question marks.
 void warnNoJapaneseFace() {
@@ -84,8 +102,13 @@ bool SdlOverlay::start(SDL_Window* window, SDL_Renderer* renderer) {
     // The player's menu choices are not worth a file in the game folder.
     io.IniFilename = nullptr;
     ImGui::StyleColorsLight();
-    if (auto file = japaneseFontFile())
-        io.Fonts->AddFontFromFileTTF(file->c_str(), kOverlayFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese());
+    if (auto file = japaneseFontFile()) {
+        ImFontConfig config;
+        // Full-width glyphs need no sub-pixel positions; this keeps the atlas of every character small.
+        config.OversampleH = 1;
+        config.PixelSnapH = true;
+        io.Fonts->AddFontFromFileTTF(file->c_str(), kOverlayFontPixels, &config, gameGlyphRanges());
+    }
     if (io.Fonts->Fonts.empty()) {
         warnNoJapaneseFace();
         io.Fonts->AddFontDefault();
