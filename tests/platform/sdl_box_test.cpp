@@ -2,7 +2,8 @@
 // fonts are installed as on any desktop): the box is drawn by the engine with its Japanese face, so
 // texts that differ in one character are drawn differently, full-width glyph by glyph. A face
 // without Japanese draws every character as the same replacement glyph, and a box that decoded the
-// text wrongly draws three narrow glyphs for each character. Skipped without a display.
+// text wrongly draws three narrow glyphs for each character. And the close button of a box's own
+// window. Skipped without a display.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -82,6 +83,25 @@ TEST_F(SdlBoxTest, JapaneseIsDrawnWithTheJapaneseFace) {
     double advance = (last->left - first->left) / 13.0;
     EXPECT_GT(advance, kOverlayFontPixels * 0.75);
     EXPECT_LT(advance, kOverlayFontPixels * 1.1);
+}
+
+// The close button of a box's own window answers as Escape does, and only where Escape answers.
+TEST_F(SdlBoxTest, ClosingABoxsOwnWindowAnswersAsEscape) {
+    for (auto [buttons, answer] : {std::pair{BoxButtons::OkCancel, std::optional(BoxAnswer::Cancel)},
+                                   std::pair{BoxButtons::YesNo, std::optional<BoxAnswer>()}}) {
+        WindowPlacement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 120, false, "確認"};
+        auto window = SdlWindow::create(placement, SDL_USEREVENT);
+        ASSERT_TRUE(window);
+        window->showBox({"確認", "よろしいですか？", buttons, BoxIcon::Question, false}, true);
+        window->renderNow();
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = window->id();
+        window->handleEvent(close);
+        window->renderNow();
+        EXPECT_EQ(window->takeBoxAnswer(), answer) << buttonsName(buttons);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ constexpr float kIconSize = 32.0f;
 constexpr float kButtonWidth = 96.0f;
 // Long lines wrap at this width, as the system box wraps them rather than growing past the screen.
 constexpr float kWrapWidth = 560.0f;
+// Room kept between a box and the edges of the game window it lies over.
 constexpr float kMargin = 32.0f;
 // The popup's title: the caption shown, a fixed id (an empty caption or one with "##" stays a title).
 constexpr const char* kPopupId = "###qeli-message-box";

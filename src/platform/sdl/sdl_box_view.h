@@ -21,6 +21,11 @@ public:
     // Inside a Dear ImGui frame.
     void draw();
     void handleKey(SDL_Scancode key, bool shift);
+    // The close button of the box's own window: Escape's answer, where the box has one (the system
+    // box's close button is disabled elsewhere). A box over the game's picture has no close button.
+    void close() {
+        if (m_alone && !m_answer) m_answer = escapeAnswer(m_request.buttons);
+    }
     std::optional<BoxAnswer> answer() const { return m_answer; }
     // The size the box took in its last frame, when it is alone in its window.
     std::optional<ClientSize> laidOutSize() const { return m_size; }

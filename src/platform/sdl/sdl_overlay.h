@@ -40,6 +40,10 @@ public:
     void openMenu(Menu menu, int clientX, int clientY);
     // `alone`: the box fills a window of its own rather than lying over the picture.
     void showBox(const MessageBoxRequest& request, bool alone);
+    // The close button of a box's own window: answered as Escape answers it.
+    void closeBox() {
+        if (m_box) m_box->close();
+    }
     // The answer once the player gave one; the box is gone then.
     std::optional<BoxAnswer> takeBoxAnswer();
     // The size the box took in its own window, once laid out.

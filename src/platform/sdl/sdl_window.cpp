@@ -132,6 +132,9 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: m_needsRender = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (event.window.windowID == id()) m_overlay->closeBox();
+            break;
         default: break;
         }
     }
