@@ -193,6 +193,13 @@ Picture SdlWindow::readPixels() {
     return picture;
 }
 
+void SdlWindow::showBox(const MessageBoxRequest& request, bool alone) {
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m_window);
+    if (request.topmost) SDL_RaiseWindow(m_window);
+    m_overlay->showBox(request, alone);
+    m_needsRender = true;
+}
+
 std::optional<BoxAnswer> SdlWindow::takeBoxAnswer() {
     std::optional<BoxAnswer> answer = m_overlay->takeBoxAnswer();
     // The picture under the box is shown again.

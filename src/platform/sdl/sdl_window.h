@@ -55,7 +55,8 @@ public:
 
     void openPopupMenu(Menu menu, int clientX, int clientY) { m_overlay->openMenu(std::move(menu), clientX, clientY); }
     // The box is drawn over the picture (or, `alone`, fills the window) until the player answers it.
-    void showBox(const MessageBoxRequest& request, bool alone) { m_overlay->showBox(request, alone); }
+    // A minimized window comes back for it; a topmost box raises the window.
+    void showBox(const MessageBoxRequest& request, bool alone);
     std::optional<BoxAnswer> takeBoxAnswer();
     // A window of a box's own takes the box's size once it is laid out, centred on the screen.
     void fitToBox();
