@@ -52,7 +52,8 @@ void classMainWindow::returnToTitle(bool noQuestion) {
 void classMainWindow::close() { windowProcedure(platform::wm::Close, 0, 0); }
 
 void classMainWindow::placeForGame(int32_t screenWidth, int32_t screenHeight) {
-    m_defaultTitle = defaultWindowTitle(platform::currentDirectory());
+    // Until the game sets its caption, which it can do only once the window exists.
+    m_shownTitle = defaultWindowTitle(platform::currentDirectory());
     setClientArea(m_display.windowWidth, m_display.windowHeight, 0, 0);
     x = (screenWidth - m_display.windowWidth) / 2;
     y = (screenHeight - m_display.windowHeight) / 2;

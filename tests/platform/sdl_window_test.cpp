@@ -28,6 +28,7 @@
 #include "platform/game_window.h"
 #include "platform/main_thread.h"
 #include "platform/scripted_input.h"
+#include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_events.h"
 #include "platform/window_messages.h"
@@ -192,7 +193,7 @@ TEST_F(SdlWindowTest, TheTitleNamesTheGameUntilTheGameSetsItsCaption) {
     ASSERT_TRUE(shown);
     std::string folder = std::filesystem::current_path().filename().string();
     EXPECT_EQ(std::string(SDL_GetWindowTitle(shown)), "qeli — " + folder);
-    window->setTitle("星の降る町");
+    window->setTitle(platform::utf8ToCp932("星の降る町").value());
     EXPECT_EQ(std::string(SDL_GetWindowTitle(shown)), "星の降る町");
 }
 
