@@ -108,6 +108,8 @@ bool SdlOverlay::start(SDL_Window* window, SDL_Renderer* renderer) {
         config.OversampleH = 1;
         config.PixelSnapH = true;
         io.Fonts->AddFontFromFileTTF(file->c_str(), kOverlayFontPixels, &config, gameGlyphRanges());
+        // SDL's textures take any height: the atlas is not rounded up to a power of two.
+        io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     }
     if (io.Fonts->Fonts.empty()) {
         warnNoJapaneseFace();
