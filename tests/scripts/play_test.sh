@@ -15,8 +15,15 @@ cat >"$work/scripts/setup" <<'STUB'
 [[ -f missing ]] && { echo "missing Debian packages: libsdl2-dev" >&2; exit 1; }
 exit 0
 STUB
+# Says what ninja says: the steps of a first build, or that there is nothing to do.
 cat >"$work/scripts/build" <<'STUB'
 #!/usr/bin/env bash
+echo "ninja: Entering directory \`build/play'"
+echo "[0/2] Re-checking globbed directories..."
+if [[ -f build/play/build.ninja ]]; then
+  echo "ninja: no work to do."
+  exit 0
+fi
 mkdir -p build/play/src
 : >build/play/build.ninja
 printf '#!/bin/sh\necho "played $*"\n' >build/play/src/qeli
@@ -40,3 +47,8 @@ grep -q '\[1/1\] Linking qeli' "$work/err" || fail "the build's progress is not 
 "$work/scripts/play" GAME >"$work/out" 2>"$work/err"
 [[ ! -s "$work/err" ]] || fail "an up-to-date build talked: $(cat "$work/err")"
 [[ $(cat "$work/out") == "played GAME" ]] || fail "the game did not run the second time"
+
+rm "$work/build/play/build.ninja"
+sed -i 's/echo "\[1\/1\] Linking qeli"/echo "src\/main.cpp: error: broken" >\&2; exit 1/' "$work/scripts/build"
+if "$work/scripts/play" GAME >"$work/out" 2>"$work/err"; then fail "played after a failed build"; fi
+grep -q 'error: broken' "$work/err" || fail "the build's error is not shown"
