@@ -4,9 +4,11 @@
 #include "app/game_window_requests.h"
 #include "app/popup_menu.h"
 #include "app/window_geometry.h"
+#include "app/window_title.h"
 #include "files/engine_settings.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
+#include "platform/file_system.h"
 #include "platform/font_families.h"
 #include "text/fonts.h"
 #include "platform/main_thread.h"
@@ -22,6 +24,17 @@ namespace qeli::app {
 namespace {
 
 constexpr uint32_t kCursorTimer = 0;
+
+WindowFrame windowFrame() {
+    platform::WindowMetrics m = platform::windowMetrics();
+    return {m.frameWidth / 2, m.captionHeight + m.frameHeight / 2, m.frameWidth - m.frameWidth / 2,
+            m.frameHeight - m.frameHeight / 2};
+}
+
+PictureArea usableScreen() {
+    platform::WindowMetrics m = platform::windowMetrics();
+    return {m.usableX, m.usableY, m.maximizedWidth, m.maximizedHeight};
+}
 
 }  // namespace
 
@@ -40,6 +53,8 @@ void classMainWindow::returnToTitle(bool noQuestion) {
 void classMainWindow::close() { windowProcedure(platform::wm::Close, 0, 0); }
 
 void classMainWindow::placeForGame(int32_t screenWidth, int32_t screenHeight) {
+    // Until the game sets its caption, which it can do only once the window exists.
+    m_shownTitle = defaultWindowTitle(platform::currentDirectory());
     setClientArea(m_display.windowWidth, m_display.windowHeight, 0, 0);
     x = (screenWidth - m_display.windowWidth) / 2;
     y = (screenHeight - m_display.windowHeight) / 2;
@@ -125,9 +140,15 @@ void classMainWindow::onSize(int32_t width, int32_t height) {
         PictureArea picture = letterbox(m_context.settings.baseWidth, m_context.settings.baseHeight, width, height);
         setClientArea(picture.width, picture.height, picture.x, picture.y);
     } else {
-        PictureArea kept = keepAspect(m_context.settings.baseWidth, m_context.settings.baseHeight, m_clientWidth, m_clientHeight, width, height);
-        setClientArea(kept.width, kept.height, 0, 0);
-        if (kept.width != width || kept.height != height) platform::placeGameWindow(placement());
+        int32_t baseWidth = m_context.settings.baseWidth, baseHeight = m_context.settings.baseHeight;
+        PictureArea kept = keepAspect(baseWidth, baseHeight, m_clientWidth, m_clientHeight, width, height);
+        // A window dragged larger than the screen, or past its edge, comes back onto it.
+        PictureArea placed = keepOnScreen({x, y, kept.width, kept.height}, windowFrame(), usableScreen(), baseWidth, baseHeight);
+        setClientArea(placed.width, placed.height, 0, 0);
+        bool moved = placed.x != x || placed.y != y;
+        x = placed.x;
+        y = placed.y;
+        if (moved || placed.width != width || placed.height != height) platform::placeGameWindow(placement());
         m_windowed = placement();
     }
     showPicture();

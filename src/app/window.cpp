@@ -7,6 +7,7 @@
 #include "platform/cursor.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_events.h"
 #include "platform/window_messages.h"
@@ -264,7 +265,13 @@ void classWindow::showPopupMenu(int32_t clientX, int32_t clientY) {
 // ---- sizes, points and presenting ----
 
 platform::WindowPlacement classWindow::placement() const {
-    return {x, y, m_clientWidth, m_clientHeight, sizable, m_title};
+    return {x, y, m_clientWidth, m_clientHeight, sizable, shownTitle()};
+}
+
+void classWindow::setTitle(std::string cp932Title) {
+    m_title = std::move(cp932Title);
+    m_shownTitle = platform::cp932ToUtf8(m_title);
+    if (m_hasSystemWindow) platform::setGameWindowTitle(m_shownTitle);
 }
 
 void classWindow::setClientArea(int32_t width, int32_t height, int32_t xOffset, int32_t yOffset) {

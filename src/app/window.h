@@ -81,7 +81,12 @@ public:
     int32_t clientHeight() const { return m_clientHeight; }
     int32_t xOffset() const { return m_xOffset; }
     int32_t yOffset() const { return m_yOffset; }
+    // The caption the game set, in Shift-JIS as the game wrote it (empty until it sets one), and the
+    // title the window shows (UTF-8): that caption once set, else the default title.
     const std::string& title() const { return m_title; }
+    const std::string& shownTitle() const { return m_shownTitle; }
+    // Main thread: the game's caption (Shift-JIS), shown at once.
+    void setTitle(std::string cp932Title);
 
     // Placement before creation (game main sets them).
     int32_t x = 0;
@@ -107,6 +112,7 @@ protected:
     DisplayState& m_display;
     platform::Menu m_popupMenu;
     std::string m_title;
+    std::string m_shownTitle;
     int32_t m_clientWidth = 640;
     int32_t m_clientHeight = 480;
     int32_t m_xOffset = 0;

@@ -12,13 +12,16 @@ struct DisplayMode {
     int bitsPerPixel = 0;
 };
 
-// The size a maximized window gets, and the sizes a dialog-framed, captioned window adds.
+// The size a maximized window gets (the screen without its panels, whose top-left corner is at
+// usableX, usableY), and the sizes a dialog-framed, captioned window adds (both sides together).
 struct WindowMetrics {
     int maximizedWidth = 0;
     int maximizedHeight = 0;
     int frameWidth = 0;
     int frameHeight = 0;
     int captionHeight = 0;
+    int usableX = 0;
+    int usableY = 0;
 };
 
 std::vector<DisplayMode> displayModes();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "platform/backend.h"
 
@@ -104,6 +105,11 @@ std::optional<std::string> japaneseFontFile() {
     if (!FcInit()) return std::nullopt;
     auto match = japaneseMatch("IPAGothic", false);
     if (!match || !coversJapanese(match.get())) return std::nullopt;
+    // Dear ImGui reads outline faces only, never the bitmap faces of the X core fonts.
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(match.get(), FC_FONTFORMAT, 0, &format) != FcResultMatch || !format) return std::nullopt;
+    std::string_view formatName(reinterpret_cast<const char*>(format));
+    if (formatName != "TrueType" && formatName != "CFF") return std::nullopt;
     auto font = fileOf(match.get());
     return font ? std::optional(font->path) : std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/popup_menu.h"
 #include "app/window_geometry.h"
+#include "app/window_title.h"
 #include "platform/clock.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
@@ -249,6 +250,57 @@ TEST(WindowGeometry, LetterboxAndAspectKeptSizes) {
     PictureArea edge = keepAspect(640, 480, 640, 480, 640, 600);
     EXPECT_EQ(edge.width, 800);
     EXPECT_EQ(edge.height, 600);
+}
+
+TEST(WindowGeometry, ResizedWindowsStayOnTheScreen) {
+    struct Case {
+        PictureArea client;
+        PictureArea expected;
+    };
+    // A 1920 x 1040 work area below a 40-pixel panel; frames of 3 pixels and a 23-pixel caption.
+    const WindowFrame frame{3, 26, 3, 3};
+    const PictureArea usable{0, 40, 1920, 1040};
+    const Case cases[] = {
+        {{100, 200, 800, 600}, {100, 200, 800, 600}},       // on the screen: left alone
+        {{1500, 700, 800, 600}, {1117, 477, 800, 600}},     // past the right and bottom edges
+        {{-50, 0, 800, 600}, {3, 66, 800, 600}},            // past the left edge and under the panel
+        {{0, 0, 2000, 1500}, {3, 66, 1348, 1011}},          // taller than the screen: the height leads
+    };
+    for (const Case& c : cases) {
+        PictureArea a = keepOnScreen(c.client, frame, usable, 640, 480);
+        EXPECT_EQ(a.x, c.expected.x) << c.client.x << "," << c.client.y;
+        EXPECT_EQ(a.y, c.expected.y) << c.client.x << "," << c.client.y;
+        EXPECT_EQ(a.width, c.expected.width);
+        EXPECT_EQ(a.height, c.expected.height);
+    }
+    // On a portrait screen the width leads.
+    PictureArea portrait = keepOnScreen({0, 0, 1200, 900}, frame, {0, 0, 1000, 1400}, 640, 480);
+    EXPECT_EQ(portrait.width, 994);
+    EXPECT_EQ(portrait.height, 745);
+    EXPECT_EQ(portrait.x, 3);
+    EXPECT_EQ(portrait.y, 26);
+}
+
+// The player drags the window taller than the headless 1920 x 1040 work area: it shrinks onto it.
+TEST_F(GameWindowTest, AWindowResizedPastTheScreenComesBack) {
+    send(wm::Size, 0, platform::makePointParam(1600, 1200));
+    EXPECT_EQ(window->clientHeight(), 1040 - 29);
+    EXPECT_EQ(window->clientWidth(), (1040 - 29) * 4 / 3);
+    EXPECT_GE(window->y, 26);
+    EXPECT_LE(window->y + window->clientHeight(), 1040 - 3);
+    EXPECT_LE(window->x + window->clientWidth(), 1920 - 3);
+    platform::ClientSize size = platform::gameWindowClientSize();
+    EXPECT_EQ(size.height, window->clientHeight()) << "the window was placed again";
+}
+
+TEST(WindowTitle, TheDefaultNamesTheGameFolder) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/player/games/My Game", "qeli — My Game"},
+        {"/home/player/ゲーム/", "qeli — ゲーム"},
+        {"/srv/bad\xff", "qeli — bad\\xff"},
+        {"/", "qeli"},
+    };
+    for (const auto& [folder, title] : cases) EXPECT_EQ(defaultWindowTitle(folder), title) << folder;
 }
 
 TEST_F(GameWindowTest, CursorHidesAfterTheAutoHideTimeAndReturnsOnMovement) {

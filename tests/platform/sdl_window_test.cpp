@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <span>
 #include <condition_variable>
 #include <functional>
@@ -26,6 +28,7 @@
 #include "platform/game_window.h"
 #include "platform/main_thread.h"
 #include "platform/scripted_input.h"
+#include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_events.h"
 #include "platform/window_messages.h"
@@ -183,6 +186,17 @@ TEST_F(SdlWindowTest, RightClickShowsTheMenuOverThePicture) {
     EXPECT_EQ(at(shown, 10, 10), kRed) << "the picture is left alone outside the menu";
 }
 
+// Until the game sets its caption the title names the game folder; the game's caption replaces it.
+TEST_F(SdlWindowTest, TheTitleNamesTheGameUntilTheGameSetsItsCaption) {
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 16 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(shown);
+    std::string folder = std::filesystem::current_path().filename().string();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(shown)), "qeli — " + folder);
+    window->setTitle(platform::utf8ToCp932("星の降る町").value());
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(shown)), "星の降る町");
+}
+
 // The player points at the first item (フルスクリーンモード) and clicks it.
 TEST_F(SdlWindowTest, ChoosingAMenuItemRunsItsCommand) {
     SDL_Window* shown = nullptr;
@@ -211,14 +225,14 @@ TEST_F(SdlWindowTest, ChoosingAMenuItemRunsItsCommand) {
 }
 
 // Keys for a box are queued before it is shown, so nothing has to reach it from another thread; if
-// they were lost, the player closing the game after a few seconds would end the box with Cancel
-// (failing the test) instead of leaving it waiting for ever.
+// they were lost, the player closing the game after a few seconds would end the box with its giving-up
+// answer (failing the test) instead of leaving it waiting for ever.
 class BoxKeys {
 public:
-    explicit BoxKeys(bool pressEnter = true) {
-        if (pressEnter) {
-            pushKey(SDL_KEYDOWN);
-            pushKey(SDL_KEYUP);
+    explicit BoxKeys(std::initializer_list<SDL_Scancode> keys = {SDL_SCANCODE_RETURN}) {
+        for (SDL_Scancode key : keys) {
+            pushKey(SDL_KEYDOWN, key);
+            pushKey(SDL_KEYUP, key);
         }
         m_closer = std::thread([this] {
             std::unique_lock lock(m_mutex);
@@ -239,10 +253,10 @@ public:
     }
 
 private:
-    static void pushKey(Uint32 type) {
+    static void pushKey(Uint32 type, SDL_Scancode scancode) {
         SDL_Event key{};
         key.type = type;
-        key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        key.key.keysym.scancode = scancode;
         SDL_PushEvent(&key);
     }
     std::mutex m_mutex;
@@ -270,13 +284,27 @@ TEST_F(SdlWindowTest, BoxesWithoutTheGameWindowHaveAWindowOfTheirOwn) {
     EXPECT_EQ(askToQuit(), platform::BoxAnswer::Ok);
 }
 
+// The system box's keys: the arrow keys move the focus, Enter presses the focused button; Escape
+// does nothing in a Yes/No box, whose letters answer it.
+TEST_F(SdlWindowTest, BoxKeysMoveTheFocusAndPressButtons) {
+    {
+        BoxKeys keys({SDL_SCANCODE_RIGHT, SDL_SCANCODE_RETURN});
+        EXPECT_EQ(askToQuit(), platform::BoxAnswer::Cancel);
+    }
+    {
+        BoxKeys keys({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_Y});
+        EXPECT_EQ(platform::showMessageBox("確認", "よろしいですか？", platform::BoxButtons::YesNo, platform::BoxIcon::Warning),
+                  platform::BoxAnswer::Yes);
+    }
+}
+
 // Scripted input takes the path of the devices' own input: its key answers the box.
 TEST_F(SdlWindowTest, ScriptedKeysReachTheBox) {
     platform::InputEvent enter;
     enter.kind = platform::InputKind::Key;
     enter.virtualKey = platform::vk::Return;
     platform::backend().presenter().injectInput(enter);
-    BoxKeys closer(false);
+    BoxKeys closer({});
     EXPECT_EQ(askToQuit(), platform::BoxAnswer::Ok);
     EXPECT_EQ(platform::shownMessageBoxes().size(), 1u);
 }

@@ -9,8 +9,9 @@ namespace qeli::platform {
 
 namespace {
 
-constexpr int kBoxWindowWidth = 480;
-constexpr int kBoxWindowHeight = 200;
+// The first size of a box's own window, until the box is laid out and the window takes its size.
+constexpr int kBoxWindowWidth = 320;
+constexpr int kBoxWindowHeight = 120;
 
 // A window of its own for a box shown before the game window is on the screen, centred on the desktop.
 std::unique_ptr<SdlWindow> boxWindow(const std::string& caption, uint32_t wakeEvent) {
@@ -25,16 +26,16 @@ std::unique_ptr<SdlWindow> boxWindow(const std::string& caption, uint32_t wakeEv
 
 BoxAnswer SdlDialogs::presentMessageBox(const MessageBoxRequest& request, std::optional<BoxAnswer> scripted) {
     if (scripted) return *scripted;
-    if (SdlWindow* game = m_presenter.shownGameWindow()) return runBox(request, *game);
-    if (auto own = boxWindow(request.caption, m_wakeEvent)) return runBox(request, *own);
+    if (SdlWindow* game = m_presenter.shownGameWindow()) return runBox(request, *game, false);
+    if (auto own = boxWindow(request.caption, m_wakeEvent)) return runBox(request, *own, true);
     BoxAnswer answer = givingUpAnswer(request.buttons);
     std::fprintf(stderr, "qeli: message box [%s] %s could not be shown -> %s\n", escapeForTerminal(request.caption).c_str(),
                  escapeForTerminal(request.text).c_str(), std::string(answerName(answer)).c_str());
     return answer;
 }
 
-BoxAnswer SdlDialogs::runBox(const MessageBoxRequest& request, SdlWindow& window) {
-    window.showBox(request);
+BoxAnswer SdlDialogs::runBox(const MessageBoxRequest& request, SdlWindow& window, bool alone) {
+    window.showBox(request, alone);
     for (;;) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 16)) {
@@ -48,6 +49,7 @@ BoxAnswer SdlDialogs::runBox(const MessageBoxRequest& request, SdlWindow& window
             } while (SDL_PollEvent(&event));
         }
         window.renderNow();
+        if (alone) window.fitToBox();
         if (auto answer = window.takeBoxAnswer()) return *answer;
         if (terminationRequested()) return givingUpAnswer(request.buttons);
     }

@@ -1,9 +1,9 @@
 // The dialogs of the SDL backend: every message box is drawn by the engine (Dear ImGui with the
 // Japanese face), in the game window when it is on the screen, else in a small window of its own.
 // SDL's system box is never used: its X11 form draws Japanese with core fonts, as mojibake.
-//   [X] message boxes with the original's captions, texts and buttons; Enter takes the first button,
-//       Escape gives up; a scripted answer is taken at once
-//   [ ] icons are not drawn; no save-file, window-size or volume dialogs yet
+//   [X] message boxes with the original's captions, texts, icons and buttons, and the system box's
+//       keys (sdl_box_view.h); a box's own window takes the box's size; a scripted answer is taken at once
+//   [ ] no save-file, window-size or volume dialogs yet
 #pragma once
 
 #include "platform/backend.h"
@@ -17,8 +17,9 @@ public:
     BoxAnswer presentMessageBox(const MessageBoxRequest& request, std::optional<BoxAnswer> scripted) override;
 
 private:
-    // Draws the box in `window` and handles events until it is answered or the player quits.
-    BoxAnswer runBox(const MessageBoxRequest& request, SdlWindow& window);
+    // Draws the box in `window` (filling it when `alone`) and handles events until it is answered or
+    // the player quits.
+    BoxAnswer runBox(const MessageBoxRequest& request, SdlWindow& window, bool alone);
 
     SdlPresenter& m_presenter;
     uint32_t m_wakeEvent;

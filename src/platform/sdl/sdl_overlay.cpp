@@ -4,6 +4,11 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "platform/cp932_characters.h"
 #include "platform/font_families.h"
 #include "platform/main_thread.h"
 #include "platform/window_events.h"
@@ -13,23 +18,30 @@ namespace qeli::platform {
 namespace {
 
 constexpr const char* kMenuName = "qeli-popup-menu";
-constexpr float kFontPixels = 16.0f;
 
-struct BoxButton {
-    BoxAnswer answer;
-    const char* text;
-};
+// Every character a game's text can hold (Dear ImGui's own Japanese ranges leave out "…", "※" and
+// the rarer kanji), as glyph ranges: pairs of first and last, then 0. Built once, kept for the atlases.
+const ImWchar* gameGlyphRanges() {
+    static const std::vector<ImWchar> ranges = [] {
+        std::vector<ImWchar> pairs;
+        for (char32_t c : cp932Characters()) {
+            if (c > 0xFFFF) continue;
+            if (!pairs.empty() && pairs.back() + 1u == c) pairs.back() = static_cast<ImWchar>(c);
+            else pairs.insert(pairs.end(), {static_cast<ImWchar>(c), static_cast<ImWchar>(c)});
+        }
+        pairs.push_back(0);
+        return pairs;
+    }();
+    return ranges.data();
+}
 
-std::vector<BoxButton> boxButtons(BoxButtons buttons) {
-    switch (buttons) {
-    case BoxButtons::Ok: return {{BoxAnswer::Ok, "OK"}};
-    case BoxButtons::OkCancel: return {{BoxAnswer::Ok, "OK"}, {BoxAnswer::Cancel, "キャンセル"}};
-    case BoxButtons::YesNo: return {{BoxAnswer::Yes, "はい"}, {BoxAnswer::No, "いいえ"}};
-    case BoxButtons::RetryCancel: return {{BoxAnswer::Retry, "再試行"}, {BoxAnswer::Cancel, "キャンセル"}};
-    case BoxButtons::AbortRetryIgnore:
-        return {{BoxAnswer::Abort, "中止"}, {BoxAnswer::Retry, "再試行"}, {BoxAnswer::Ignore, "無視"}};
-    }
-    return {{BoxAnswer::Ok, "OK"}};
+// Once per process: without a Japanese face the menu and every box would show only question marks.
+void warnNoJapaneseFace() {
+    static std::once_flag warned;
+    std::call_once(warned, [] {
+        std::fputs("qeli: no Japanese font is installed; menus and message boxes cannot show Japanese "
+                   "(install fonts-ipafont-gothic, or run scripts/setup)\n", stderr);
+    });
 }
 
 void post(WindowMessage message) {
@@ -90,9 +102,19 @@ bool SdlOverlay::start(SDL_Window* window, SDL_Renderer* renderer) {
     // The player's menu choices are not worth a file in the game folder.
     io.IniFilename = nullptr;
     ImGui::StyleColorsLight();
-    if (auto file = japaneseFontFile())
-        io.Fonts->AddFontFromFileTTF(file->c_str(), kFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese());
-    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
+    if (auto file = japaneseFontFile()) {
+        ImFontConfig config;
+        // Full-width glyphs need no sub-pixel positions; this keeps the atlas of every character small.
+        config.OversampleH = 1;
+        config.PixelSnapH = true;
+        io.Fonts->AddFontFromFileTTF(file->c_str(), kOverlayFontPixels, &config, gameGlyphRanges());
+        // SDL's textures take any height: the atlas is not rounded up to a power of two.
+        io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    }
+    if (io.Fonts->Fonts.empty()) {
+        warnNoJapaneseFace();
+        io.Fonts->AddFontDefault();
+    }
     m_started = ImGui_ImplSDL2_InitForSDLRenderer(window) && ImGui_ImplSDLRenderer_Init(renderer);
     return m_started;
 }
@@ -106,7 +128,7 @@ bool SdlOverlay::handleEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (!active()) return false;
     switch (event.type) {
-    case SDL_KEYDOWN: handleKey(event.key.keysym.scancode); return true;
+    case SDL_KEYDOWN: handleKey(event.key.keysym); return true;
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
     case SDL_MOUSEMOTION:
@@ -117,14 +139,11 @@ bool SdlOverlay::handleEvent(const SDL_Event& event) {
     }
 }
 
-// As with the system's boxes, Enter takes the first (default) button and Escape gives up; Escape
-// also closes the menu.
-void SdlOverlay::handleKey(SDL_Scancode key) {
-    bool enter = key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
-    if (m_box && (enter || key == SDL_SCANCODE_ESCAPE)) {
-        m_boxAnswer = enter ? boxButtons(m_box->buttons).front().answer : givingUpAnswer(m_box->buttons);
-        m_box.reset();
-    } else if (m_menuState == MenuState::Open && key == SDL_SCANCODE_ESCAPE) {
+// A box takes its keys (box_keyboard.h) and is closed in the next frame; Escape closes the menu.
+void SdlOverlay::handleKey(const SDL_Keysym& key) {
+    if (m_box) {
+        m_box->handleKey(key.scancode, (key.mod & KMOD_SHIFT) != 0);
+    } else if (m_menuState == MenuState::Open && key.scancode == SDL_SCANCODE_ESCAPE) {
         closeMenu(0);
     }
 }
@@ -145,10 +164,18 @@ void SdlOverlay::closeMenu(uint32_t chosenId) {
     if (chosenId != 0) post({wm::Command, chosenId, 0});
 }
 
-void SdlOverlay::showBox(const MessageBoxRequest& request) {
-    m_box = request;
+void SdlOverlay::showBox(const MessageBoxRequest& request, bool alone) {
+    m_box.emplace(request, alone);
     m_boxAnswer.reset();
 }
+
+void SdlOverlay::takeAnswerOfBox() {
+    if (!m_box || !m_box->answer()) return;
+    m_boxAnswer = m_box->answer();
+    m_box.reset();
+}
+
+std::optional<ClientSize> SdlOverlay::boxSize() const { return m_box ? m_box->laidOutSize() : std::nullopt; }
 
 std::optional<BoxAnswer> SdlOverlay::takeBoxAnswer() {
     auto answer = m_boxAnswer;
@@ -162,8 +189,9 @@ void SdlOverlay::draw() {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    if (m_box) drawBox();
+    if (m_box) m_box->draw();
     else drawMenu();
+    takeAnswerOfBox();
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
@@ -182,24 +210,6 @@ void SdlOverlay::drawMenu() {
         // A click outside the menu dismissed it.
         closeMenu(0);
     }
-}
-
-void SdlOverlay::drawBox() {
-    ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::OpenPopup(m_box->caption.c_str());
-    if (!ImGui::BeginPopupModal(m_box->caption.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
-    ImGui::TextUnformatted(m_box->text.c_str());
-    ImGui::Spacing();
-    for (const BoxButton& button : boxButtons(m_box->buttons)) {
-        if (ImGui::Button(button.text, ImVec2(96, 0))) {
-            m_boxAnswer = button.answer;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::SameLine();
-    }
-    ImGui::EndPopup();
-    if (m_boxAnswer) m_box.reset();
 }
 
 }  // namespace qeli::platform

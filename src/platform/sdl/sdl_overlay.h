@@ -1,8 +1,8 @@
 // What the engine draws over a window's picture with Dear ImGui, with a Japanese face: the popup
 // menu and every message box. Each overlay has a Dear ImGui context of its own. Main thread only.
-//   [X] the popup menu with check marks, greyed items and sub-menus; boxes with their buttons
-//   [X] Enter takes a box's first button, Escape gives up or closes the menu
-//   [ ] box icons; keyboard navigation inside the menu
+//   [X] the popup menu with check marks, greyed items and sub-menus; boxes (sdl_box_view.h)
+//   [X] Escape closes the menu; a box takes the keys while it is shown
+//   [ ] keyboard navigation inside the menu
 #pragma once
 
 #include <SDL.h>
@@ -11,10 +11,14 @@
 
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "platform/sdl/sdl_box_view.h"
 
 struct ImGuiContext;
 
 namespace qeli::platform {
+
+// The size of the Japanese face the menu and the boxes are drawn with, in pixels.
+inline constexpr float kOverlayFontPixels = 16.0f;
 
 class SdlOverlay {
 public:
@@ -34,16 +38,23 @@ public:
 
     // The chosen item arrives as WM_COMMAND; WM_ENTERMENULOOP and WM_EXITMENULOOP bracket the menu.
     void openMenu(Menu menu, int clientX, int clientY);
-    void showBox(const MessageBoxRequest& request);
+    // `alone`: the box fills a window of its own rather than lying over the picture.
+    void showBox(const MessageBoxRequest& request, bool alone);
+    // The close button of a box's own window: answered as Escape answers it.
+    void closeBox() {
+        if (m_box) m_box->close();
+    }
     // The answer once the player gave one; the box is gone then.
     std::optional<BoxAnswer> takeBoxAnswer();
+    // The size the box took in its own window, once laid out.
+    std::optional<ClientSize> boxSize() const;
 
 private:
     class ContextScope;
     enum class MenuState { Closed, Opening, Open };
-    void handleKey(SDL_Scancode key);
+    void handleKey(const SDL_Keysym& key);
     void drawMenu();
-    void drawBox();
+    void takeAnswerOfBox();
     void closeMenu(uint32_t chosenId);
 
     ImGuiContext* m_context = nullptr;
@@ -51,7 +62,7 @@ private:
     MenuState m_menuState = MenuState::Closed;
     Menu m_menu;
     float m_menuX = 0, m_menuY = 0;
-    std::optional<MessageBoxRequest> m_box;
+    std::optional<SdlBoxView> m_box;
     std::optional<BoxAnswer> m_boxAnswer;
 };
 

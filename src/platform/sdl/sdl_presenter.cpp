@@ -63,7 +63,7 @@ WindowMetrics SdlPresenter::windowMetrics() {
         DisplayMode desktop = desktopMode();
         usable = {0, 0, desktop.width, desktop.height};
     }
-    return {usable.w, usable.h, 6, 6, 23};
+    return {usable.w, usable.h, 6, 6, 23, usable.x, usable.y};
 }
 
 std::vector<std::string> SdlPresenter::fontFamilies() { return installedJapaneseFontFamilies(); }

@@ -3,12 +3,26 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/program_icon.h"
+
 namespace qeli::platform {
 
 namespace {
 
 Uint32 windowFlags(bool sizable) {
     return SDL_WINDOW_HIDDEN | (sizable ? SDL_WINDOW_RESIZABLE : 0);
+}
+
+constexpr int kIconSize = 64;
+
+// The game window and a box's own window wear the program's icon.
+void setProgramIcon(SDL_Window* window) {
+    IconPicture icon = programIcon(kIconSize);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.size, icon.size, 32, icon.size * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -24,6 +38,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowPlacement& placement, u
         std::fprintf(stderr, "qeli: cannot create the game window: %s\n", SDL_GetError());
         return nullptr;
     }
+    setProgramIcon(self->m_window);
     self->m_renderer = SDL_CreateRenderer(self->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!self->m_renderer) self->m_renderer = SDL_CreateRenderer(self->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!self->m_renderer) {
@@ -117,6 +132,9 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: m_needsRender = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (event.window.windowID == id()) m_overlay->closeBox();
+            break;
         default: break;
         }
     }
@@ -173,6 +191,29 @@ Picture SdlWindow::readPixels() {
     SDL_RenderPresent(m_renderer);
     for (uint32_t& p : picture.pixels) p &= 0x00FFFFFF;
     return picture;
+}
+
+void SdlWindow::showBox(const MessageBoxRequest& request, bool alone) {
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m_window);
+    if (request.topmost) SDL_RaiseWindow(m_window);
+    m_overlay->showBox(request, alone);
+    m_needsRender = true;
+}
+
+std::optional<BoxAnswer> SdlWindow::takeBoxAnswer() {
+    std::optional<BoxAnswer> answer = m_overlay->takeBoxAnswer();
+    // The picture under the box is shown again.
+    if (answer) m_needsRender = true;
+    return answer;
+}
+
+void SdlWindow::fitToBox() {
+    std::optional<ClientSize> box = m_overlay->boxSize();
+    ClientSize now = clientSize();
+    if (!box || box->width <= 0 || box->height <= 0 || (box->width == now.width && box->height == now.height)) return;
+    SDL_SetWindowSize(m_window, box->width, box->height);
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    m_needsRender = true;
 }
 
 void SdlWindow::renderNow() {

@@ -4,6 +4,7 @@
 // a box shown before the game window exists gets a small one of its own. Everything but
 // `presentFrame`, `lastFrame` and `clientPointOf` runs on the main thread.
 //   [X] place, show, full screen on the desktop's mode, frames scaled into the picture rectangle
+//   [X] the program's icon (program_icon.h)
 //   [X] the overlay (menu, boxes) drawn over the picture; read-back of what the window shows
 //   [ ] window regions (auto-region mode); vertical-blank waits beyond SDL_Renderer's own
 #pragma once
@@ -53,9 +54,12 @@ public:
     Picture readPixels();
 
     void openPopupMenu(Menu menu, int clientX, int clientY) { m_overlay->openMenu(std::move(menu), clientX, clientY); }
-    // The box is drawn over the picture until the player answers it.
-    void showBox(const MessageBoxRequest& request) { m_overlay->showBox(request); }
-    std::optional<BoxAnswer> takeBoxAnswer() { return m_overlay->takeBoxAnswer(); }
+    // The box is drawn over the picture (or, `alone`, fills the window) until the player answers it.
+    // A minimized window comes back for it; a topmost box raises the window.
+    void showBox(const MessageBoxRequest& request, bool alone);
+    std::optional<BoxAnswer> takeBoxAnswer();
+    // A window of a box's own takes the box's size once it is laid out, centred on the screen.
+    void fitToBox();
     // Draws now, whatever changed.
     void renderNow();
 
