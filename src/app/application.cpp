@@ -130,6 +130,7 @@ Application::Application()
     context.services.interaction = &interaction;
     context.services.reading = &interaction;
     context.services.window = &host;
+    context.services.textWindows = &textWindows;
 }
 
 int runApplication(Application& app, const CommandLine& commandLine) {

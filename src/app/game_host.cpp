@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "app/main_window.h"
+#include "platform/game_window.h"
 #include "platform/main_thread.h"
 #include "saved/system_data_file.h"
 #include "script/script_context.h"
@@ -40,6 +41,13 @@ bool GameHost::writeSystemData() {
 
 bool GameHost::writeAlreadyData() {
     return onMainThread([&] { return saved::writeAlreadyData(m_context.settings, m_context.readText); });
+}
+
+void GameHost::setCaption(const std::string& title) {
+    onMainThread([&] {
+        platform::setGameWindowTitle(title);
+        return true;
+    });
 }
 
 }  // namespace qeli::app

@@ -62,11 +62,11 @@ TEST_F(ScriptToolTest, CheckPrintsEveryMessageWithItsLine) {
 }
 
 TEST_F(ScriptToolTest, CheckWarnsOnEveryUseOfACommandWithoutImplementation) {
-    writeFile("game.txt", "Flag[1] = 1\nKeyWait()\nGraphicLoad(1, \"bg\") StrOut(\"a\")\nKeyWait()\n");
+    writeFile("game.txt", "Flag[1] = 1\nKeyWait()\nGraphicLoad(1, \"bg\") CDNameSet(\"a\")\nKeyWait()\n");
     ToolRun run = runTool("script check game.txt");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* warning : {"game.txt:2: warning: KeyWait is not implemented yet",
-                                "game.txt:3: warning: StrOut is not implemented yet",
+                                "game.txt:3: warning: CDNameSet is not implemented yet",
                                 "game.txt:4: warning: KeyWait is not implemented yet", "     3 | GraphicLoad"})
         EXPECT_NE(run.output.find(warning), std::string::npos) << warning << "\n" << run.output;
     EXPECT_EQ(run.output.find("GraphicLoad is not"), std::string::npos) << run.output;

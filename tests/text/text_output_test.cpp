@@ -1,0 +1,207 @@
+// Message text in a text window, run as scripts in virtual time: layout (wrapping, the line-head
+// rule, new lines, page breaks, markup), the character delay and what hurries it on, already-read
+// text, and the colour and speed commands.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "graphics/graphic_commands.h"
+#include "graphics/renderer.h"
+#include "platform/clock.h"
+#include "script/interpreter.h"
+#include "script/script_loader.h"
+#include "support/engine_fixture.h"
+#include "support/files_helpers.h"
+#include "support/script_runner.h"
+#include "text/fonts.h"
+#include "text/layer_text.h"
+#include "text/message_commands.h"
+#include "text/text_windows.h"
+
+namespace qeli::text {
+namespace {
+
+using graphics::Layer;
+using graphics::SpriteType;
+using Point = std::pair<int32_t, int32_t>;
+
+// Shift-JIS characters the tests write with.
+#define A "\x82\xA0"      // あ
+#define STOP "\x81\x42"   // 。
+#define CLOSE "\x81\x76"  // 」
+#define SPACE "\x81\x40"  // full-width space
+
+std::string repeated(const std::string& unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += unit;
+    return text;
+}
+
+class TextOutputTest : public testing::EngineTest {
+protected:
+    TextOutputTest() {
+        testing::bindScriptCommands(table);
+        for (auto rows : {outputCommandRows(), windowCommandRows(), colourCommandRows()})
+            EXPECT_TRUE(table.bind(rows).empty());
+        context->services.renderer = &renderer;
+        context->services.fonts = &fonts;
+        context->services.textWindows = &windows;
+        renderer.wakeOnFrame(context->wake);
+        renderer.setFrameSize(640, 480);
+        renderer.attach({[](const graphics::Surface&, const graphics::Rect&) {}, true});
+        renderer.start();
+        graphics::LayerSet& set = renderer.newLayerSet();
+        window = &set.create(10);
+        window->visible = true;
+        // Ten full-width characters a line (wrapping once the cursor reaches 226), four lines a page.
+        textOf(*window).rect = {0, 0, 250, 100};
+        textOf(*window).home();
+        windows.startRun();
+    }
+    ~TextOutputTest() override { renderer.stop(); }
+
+    // Where each glyph of the window was placed, in order.
+    std::vector<Point> glyphs() const {
+        std::vector<Point> points;
+        for (const auto& sprite : window->sprites())
+            if (sprite->type == SpriteType::Glyph) points.emplace_back(sprite->x, sprite->y);
+        return points;
+    }
+    // Milliseconds of virtual time the script took.
+    uint64_t timed(const std::string& script) {
+        const uint64_t start = platform::elapsedMs();
+        testing::runScriptText(*context, script);
+        return platform::elapsedMs() - start;
+    }
+    void clickAt(uint64_t elapsed) {
+        m_clicker = std::make_unique<platform::Ticker>(platform::TickOrder::Input, 10, [this, elapsed] {
+            if (m_clicked || platform::elapsedMs() < elapsed) return;
+            m_clicked = true;
+            ++interaction.input.leftPresses;
+            context->wake.wake();
+        });
+    }
+
+    graphics::Renderer renderer{preferences.effectLevel, files};
+    Fonts fonts{settings, system};
+    TextWindows windows{preferences.textSpeed, settings.lineHeadCharacters};
+    Layer* window = nullptr;
+
+private:
+    std::unique_ptr<platform::Ticker> m_clicker;
+    bool m_clicked = false;
+};
+
+TEST_F(TextOutputTest, WrapsAtTheRightEdgeAndKeepsClosingMarksOffTheLineHead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Point> expected;  // of the glyphs from the tenth on
+        std::string lineHead = files::EngineSettings().lineHeadCharacters;
+    };
+    const Case cases[] = {
+        {"plain wrap", repeated(A, 11), {{216, 0}, {0, 24}}},
+        // The full stop hangs at the end of the line it would have left.
+        {"full stop hangs", repeated(A, 10) + STOP A, {{216, 0}, {240, 0}, {0, 24}}},
+        // A full stop followed by a closing bracket: neither may start the line, both move down.
+        {"stop and bracket", repeated(A, 10) + STOP CLOSE, {{216, 0}, {0, 24}, {24, 24}}},
+        // Full-width spaces after a hanging character go with it (when they may start a line).
+        {"spaces after it", repeated(A, 10) + STOP SPACE SPACE A, {{216, 0}, {240, 0}, {0, 24}}, STOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.lineHeadCharacters = c.lineHead;
+        testing::runScriptText(*context, "PF()\nStrOutNW(\"" + c.text + "\")\n");
+        std::vector<Point> points = glyphs();
+        ASSERT_GE(points.size(), 9u);
+        EXPECT_EQ(std::vector<Point>(points.begin() + 9, points.end()), c.expected);
+    }
+}
+
+TEST_F(TextOutputTest, NewLinesAfterAWrapAddOneEmptyLine) {
+    testing::runScriptText(*context, "StrOutNW(\"" + repeated(A, 10) + "\")\nLF()\nLF()\nStrOutNW(\"" A "\")\n");
+    EXPECT_EQ(glyphs().back(), Point(0, 48)) << "the wrap made line 2, the second LF line 3";
+    int markers = 0;
+    for (const auto& sprite : window->sprites()) markers += sprite->type == SpriteType::TextCursor;
+    EXPECT_EQ(markers, 1);
+}
+
+TEST_F(TextOutputTest, AWindowWithoutRectangleNeverWrapsNorPages) {
+    textOf(*window).rect = {};
+    textOf(*window).home();
+    EXPECT_EQ(timed("StrOutNW(\"" + repeated(A, 60) + "\")\n"), 0u);
+    EXPECT_EQ(glyphs().back(), Point(59 * 24, 0));
+    EXPECT_FALSE(textOf(*window).pageFull);
+}
+
+TEST_F(TextOutputTest, AFullPageWaitsForTheClickAndStartsAfresh) {
+    clickAt(5000);
+    EXPECT_EQ(timed("StrOutNW(\"" + repeated(A, 41) + "\")\n") / 100, 50u);
+    EXPECT_EQ(glyphs(), (std::vector<Point>{{0, 0}})) << "the page was fed: the 41st character starts the next";
+}
+
+TEST_F(TextOutputTest, EachCharacterWaitsTheTextSpeedUnlessHurried) {
+    EXPECT_EQ(timed("StrOut(\"" + repeated(A, 5) + "\")\n"), 5u * 30);
+    EXPECT_EQ(timed("StrOutNW(\"" + repeated(A, 5) + "\")\nTextSpeedSet(0)\nStrOut(\"" A A "\")\n"), 0u);
+    EXPECT_EQ(glyphs().size(), 12u);
+
+    // With skipping allowed, a click while the text appears brings the rest at once.
+    windows.setTextSpeed(50);
+    testing::writeFile("hurried.txt", "StrOut(\"" + repeated(A, 20) + "\")\n");
+    script::loadScript(*context, "hurried.txt");
+    context->top()->skipLevel = 1;
+    clickAt(platform::elapsedMs() + 120);
+    const uint64_t start = platform::elapsedMs();
+    script::run(*context);
+    EXPECT_EQ(platform::elapsedMs() - start, 120u) << "the click ends the third character's delay, and the rest wait none";
+}
+
+TEST_F(TextOutputTest, TheWheelDuringTheDelayCountsAsDecide) {
+    testing::writeFile("wheel.txt", "StrOut(\"" + repeated(A, 10) + "\")\n");
+    script::loadScript(*context, "wheel.txt");
+    context->top()->skipLevel = 1;
+    platform::Ticker wheel(platform::TickOrder::Input, 10, [this] {
+        if (platform::elapsedMs() == 40) interaction.input.wheelTotal -= 1;
+    });
+    const uint64_t start = platform::elapsedMs();
+    script::run(*context);
+    EXPECT_EQ(platform::elapsedMs() - start, 60u);
+    EXPECT_EQ(interaction.input.decidePresses, 1u);
+}
+
+TEST_F(TextOutputTest, AlreadyReadTextIsShownWholeAndColoured) {
+    const std::string script =
+        "AlreadyNoWaitModeSet(1)\nTextAlreadyColor(0x808080)\nagain\nPF()\nStrOut(\"" + repeated(A, 8) +
+        "\")\nFlag[1] = Flag[1] + 1\nIf (Flag[1] < 2) { ScriptJump(again) }\n";
+    EXPECT_EQ(timed(script), 8u * 30) << "only the first time is the text read character by character";
+    EXPECT_FALSE(renderer.drawStopped());
+    for (const auto& sprite : window->sprites()) EXPECT_EQ(sprite->textAttributes[1], 0x808080);
+    EXPECT_EQ(textOf(*window).colours.text, 0xFFFFFF) << "the window keeps its own colour";
+}
+
+TEST_F(TextOutputTest, ColourCommandsTakeTheirForms) {
+    testing::runScriptText(*context,
+                           "Flag[1] = RGB(255, 0, 0)\nFlag[2] = RGB(0xFF0000)\nFlag[3] = RGB(1, 2)\n"
+                           "TextColor(0x123456)\nTextShadowColor(10, 0x1000000)\nTextBorderColor(0x00FF00)\n"
+                           "Flag[4] = TextSpeedGet()\nAutoSpeedSet(700)\nFlag[5] = AutoSpeedGet()\n");
+    EXPECT_EQ(context->flags[1], 0x0000FF);
+    EXPECT_EQ(context->flags[2], 0x0000FF);
+    EXPECT_EQ(context->flags[3], 0);
+    EXPECT_EQ(context->flags[4], 30);
+    EXPECT_EQ(context->flags[5], 700);
+    TextColours colours = textOf(*window).colours;
+    EXPECT_EQ(colours.text, 0x123456);
+    EXPECT_EQ(colours.shadow, -1) << "a value that is no colour means the default";
+    EXPECT_EQ(colours.border, 0x00FF00);
+
+    testing::runScriptText(*context, "TextColor(0x1000000)\n");
+    EXPECT_EQ(textOf(*window).colours.text, -1);
+    testing::runScriptText(*context, "TextColorFromGlobalFlag(5)\n");
+    EXPECT_EQ(textOf(*window).colours.text, 5) << "one parameter is the colour itself";
+    testing::runScriptText(*context, "TextColorFromGlobalFlag(10, 5)\n");
+    EXPECT_EQ(uint32_t(textOf(*window).colours.text), 0xFF000005u);
+}
+
+}  // namespace
+}  // namespace qeli::text
