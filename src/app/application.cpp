@@ -145,6 +145,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     app.display.windowWidth = app.settings.baseWidth;
     app.display.windowHeight = app.settings.baseHeight;
     if (commandLine.saveDirectory) useSaveDirectory(app.settings, *commandLine.saveDirectory);
+    app.fonts.setFaceMap(commandLine.fontMap);
     saved::readSystemData(app.settings, app.preferences, app.system);
     app.fonts.loadStored();
     saved::readAlreadyData(app.settings, app.readText);

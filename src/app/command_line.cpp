@@ -14,7 +14,8 @@ const char* usageText() {
            "  --time-limit MS      end a headless run after this much virtual time\n"
            "  --save-dir DIR       keep System.dat, Already.dat and saves in DIR\n"
            "  --screenshot-dir DIR write a PNG of the frame whenever the game waits for the player\n"
-           "  --input FILE         play the keys, clicks and answers of FILE as the player's\n";
+           "  --input FILE         play the keys, clicks and answers of FILE as the player's\n"
+           "  --font-map WIN=FACE  draw the game's font WIN with the installed FACE (repeatable)\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
@@ -46,6 +47,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             const std::string* v = value();
             if (!v) return std::nullopt;
             line.inputFile = *v;
+        } else if (arg == "--font-map") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            auto mapping = text::parseFaceMapping(*v);
+            if (!mapping) {
+                error = "--font-map needs WINDOWS_FACE=INSTALLED_FACE, not " + *v;
+                return std::nullopt;
+            }
+            line.fontMap.overrides.push_back(std::move(*mapping));
         } else if (arg == "--time-limit") {
             const std::string* v = value();
             if (!v) return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "text/face_map.h"
+
 namespace qeli::app {
 
 struct CommandLine {
@@ -20,6 +22,8 @@ struct CommandLine {
     std::optional<std::string> screenshotDirectory;
     // Scripted input (input_script.h).
     std::optional<std::string> inputFile;
+    // The player's faces for the faces games ask for (`--font-map WINDOWS=INSTALLED`, repeatable).
+    text::FaceMap fontMap;
 };
 
 // Null with `error` set for an option that is unknown, lacks its value or has a bad one.

@@ -91,7 +91,10 @@ std::optional<FontFile> fileOf(FcPattern* match) {
     FcPatternGetInteger(match, FC_INDEX, 0, &font.index);
     int weight = FC_WEIGHT_REGULAR;
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    font.bold = weight >= FC_WEIGHT_DEMIBOLD;
+    // fontconfig reports a regular face it would embolden as bold; that face is not bold itself.
+    FcBool synthetic = FcFalse;
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &synthetic);
+    font.bold = weight >= FC_WEIGHT_DEMIBOLD && !synthetic;
     return font;
 }
 

@@ -16,6 +16,10 @@ namespace {
 
 bool isSlotNumber(int32_t n) { return n >= 0 && n < kFontSlotCount; }
 
+// Heights and widths beyond this are drawn at it: half the height of a small screen is more than any
+// text needs, and a glyph the size of the screen would take seconds to draw.
+constexpr int32_t kMaxFontPixels = 256;
+
 // The default text colour that -1 stands for: white, the colour a text window starts with.
 constexpr uint32_t kDefaultTextColour = 0xFFFFFF;
 
@@ -213,7 +217,8 @@ TextSize Fonts::measure(int32_t slotNumber, std::string_view shiftJis) const {
     std::string text = withoutLayoutMarkup(shiftJis);
     if (s.pitch >= 1) return {int32_t(int64_t(text.size()) * s.pitch / 2), s.lineAdvance};
     std::lock_guard guard(m_lock);
-    InkImage extent = m_rasteriser->measure({s.face, s.height, s.width, s.weight}, toCodePoints(text));
+    auto limited = [](int32_t size) { return std::clamp(size, -kMaxFontPixels, kMaxFontPixels); };
+    InkImage extent = m_rasteriser->measure({s.face, limited(s.height), limited(s.width), s.weight}, toCodePoints(text));
     return {extent.width, extent.height};
 }
 
@@ -241,7 +246,8 @@ void Fonts::renderText(graphics::Sprite& sprite) {
     const graphics::Surface* image = m_cache.find(key);
     if (!image) {
         int32_t factor = scaleFactorOf(r.effect);
-        FontRequest font{r.slot.face, r.slot.height * factor, r.slot.width * factor, r.slot.weight};
+        auto scaled = [&](int32_t size) { return std::clamp(size, -kMaxFontPixels, kMaxFontPixels) * factor; };
+        FontRequest font{r.slot.face, scaled(r.slot.height), scaled(r.slot.width), r.slot.weight};
         InkImage ink = m_rasteriser->draw(font, toCodePoints(sprite.text));
         image = &m_cache.insert(key, glyphImage(ink, r.effect, r.colours, r.thickness));
     }

@@ -18,6 +18,7 @@ namespace {
 // The system's default height (a height of 0): a 16-pixel cell.
 constexpr int32_t kDefaultCellHeight = 16;
 constexpr int32_t kBoldWeight = 600;
+constexpr int64_t kMaxInkPixels = int64_t{1} << 26;
 
 struct OpenFace {
     FT_Face face = nullptr;
@@ -127,6 +128,8 @@ InkImage GlyphRasteriser::layOut(const FontRequest& font, std::u32string_view te
     for (char32_t c : text)
         if (load(c)) image.width += int32_t((slot->advance.x + 32) >> 6);
     if (!withInk || image.width <= 0 || image.height <= 0) return image;
+    // A caption too large for any picture is not drawn.
+    if (int64_t{image.width} * image.height > kMaxInkPixels) return {};
     image.ink.assign(size_t(image.width) * size_t(image.height), 0);
     int32_t pen = 0;
     for (char32_t c : text) {

@@ -37,7 +37,7 @@ public:
 
     void setFaceMap(FaceMap map);
     // The text's extent (advances by the cell height) with its ink; an empty image when no face
-    // is installed.
+    // is installed or the drawing would be larger than 64 million pixels.
     InkImage draw(const FontRequest& font, std::u32string_view text);
     // The extent alone.
     InkImage measure(const FontRequest& font, std::u32string_view text);

@@ -26,11 +26,30 @@ size_t characterLength(std::string_view text, size_t at) {
     return pair ? 2 : 1;
 }
 
-std::u32string toCodePoints(std::string_view shiftJis) {
-    std::string utf8 = platform::cp932ToUtf8(shiftJis);
+namespace {
+
+constexpr char32_t kReplacement = U'\uFFFD';
+
+std::u32string decodeAll(const std::string& utf8) {
     std::u32string out;
-    out.reserve(shiftJis.size());
+    out.reserve(utf8.size());
     for (size_t at = 0; at < utf8.size();) out += decodeUtf8(utf8, at);
+    return out;
+}
+
+}  // namespace
+
+std::u32string toCodePoints(std::string_view shiftJis) {
+    std::u32string whole = decodeAll(platform::cp932ToUtf8(shiftJis));
+    if (whole.find(kReplacement) == whole.npos) return whole;
+    // A pair without a Unicode form is one unknown character, not a mark and a stray trail byte.
+    std::u32string out;
+    for (size_t at = 0; at < shiftJis.size();) {
+        size_t length = characterLength(shiftJis, at);
+        std::u32string one = decodeAll(platform::cp932ToUtf8(shiftJis.substr(at, length)));
+        out += one.find(kReplacement) == one.npos ? one : std::u32string(1, kReplacement);
+        at += length;
+    }
     return out;
 }
 
