@@ -21,7 +21,6 @@ struct LayerTextRecord {
     int32_t effect = 0;
     int32_t shadowColour = -1, borderColour = -1;
     bool noWait = false;
-    bool operator==(const LayerTextRecord&) const = default;
 };
 
 // Text output's state of one layer.

@@ -7,7 +7,7 @@
 
 namespace qeli::text {
 
-// StrOut, StrOutNW, StrOutNWC, NameOut, LF, PF.
+// StrOut, StrOutNW, StrOutNWC, NameOut, LF, PF, GraphicFont, OriginalFont.
 std::span<const script::CommandBinding> outputCommandRows();
 // The text windows: TextWindowSet, NameWindowSet, DefaultTextWindowGroup, TextWindowInvisible,
 // WindowNameSet, GraphicTextRect, GraphicTextNoWait.

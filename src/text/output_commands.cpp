@@ -73,6 +73,24 @@ std::optional<CommandResult> PF(ScriptContext& c, int32_t n, const Param* p) {
     return std::nullopt;
 }
 
+void outputImageGlyph(ScriptContext& c, ImageFont font, int32_t cell) {
+    if (graphics::Layer* layer = layerOrCurrent(c, 0, nullptr)) {
+        TextWriter writer = writerFor(c);
+        text::outputImageGlyph(writer, *layer, font, cell);
+        graphics::drawNowUnlessSkipping(c);
+    }
+}
+
+std::optional<CommandResult> GraphicFont(ScriptContext& c, int32_t, const Param* p) {
+    outputImageGlyph(c, ImageFont::Graphic, p[0].value);
+    return std::nullopt;
+}
+
+std::optional<CommandResult> OriginalFont(ScriptContext& c, int32_t, const Param* p) {
+    outputImageGlyph(c, ImageFont::Original, p[0].value);
+    return std::nullopt;
+}
+
 constexpr script::CommandBinding kRows[] = {
     {"StrOut", StrOut, "1+"},
     {"StrOutNW", StrOutNW, "1+"},
@@ -80,6 +98,8 @@ constexpr script::CommandBinding kRows[] = {
     {"NameOut", NameOut, "1"},
     {"LF", LF, "*"},
     {"PF", PF, "*"},
+    {"GraphicFont", GraphicFont, "1"},
+    {"OriginalFont", OriginalFont, "1"},
 };
 
 }  // namespace

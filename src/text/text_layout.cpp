@@ -139,6 +139,11 @@ size_t outputUnit(TextWriter& w, Layer& layer, std::string_view text, size_t at)
     return consumed;
 }
 
+void outputImageGlyph(TextWriter& w, Layer& layer, ImageFont font, int32_t cell) {
+    if (textOf(layer).pageFull) w.turnPage(layer);
+    placeImageGlyph(w, layer, font, cell);
+}
+
 void newLine(Fonts& fonts, Layer& layer) {
     LayerText& state = textOf(layer);
     if (!state.justWrapped()) {

@@ -26,6 +26,9 @@ struct TextWriter {
 // bytes consumed, at least one while `at` is inside the text.
 size_t outputUnit(TextWriter& writer, graphics::Layer& layer, std::string_view text, size_t at);
 
+// `GraphicFont`, `OriginalFont`: cell `cell` of an image font as the next character.
+void outputImageGlyph(TextWriter& writer, graphics::Layer& layer, ImageFont font, int32_t cell);
+
 // `LF`: a new line, unless the last character already wrapped; the history's line-break marker.
 void newLine(Fonts& fonts, graphics::Layer& layer);
 

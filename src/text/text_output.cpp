@@ -101,6 +101,10 @@ void characterDelay(script::ScriptContext& c, int32_t speed) {
 
 }  // namespace
 
+TextWriter writerFor(script::ScriptContext& c) {
+    return {fontsOf(c), windowsOf(c), [&c](Layer& layer) { turnPage(c, layer); }};
+}
+
 void outputStep(script::ScriptContext& c, int32_t count, const script::Param* params, OutputKind kind,
                 std::span<int32_t> progress) {
     TextWindows& windows = windowsOf(c);
@@ -111,7 +115,7 @@ void outputStep(script::ScriptContext& c, int32_t count, const script::Param* pa
         beginOutput(c, speed, noWaitWindow);
         if (kind == OutputKind::NoWaitCentred) centreTexts(c, texts);
     }
-    TextWriter writer{fontsOf(c), windows, [&c](Layer& layer) { turnPage(c, layer); }};
+    TextWriter writer = writerFor(c);
     for (OutputText& t : texts) {
         // A text whose window does not exist counts as shown.
         if (!t.layer) *t.progress = int32_t(t.text.size());

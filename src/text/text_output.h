@@ -8,6 +8,7 @@
 
 #include "script/command_table.h"
 #include "script/script_context.h"
+#include "text/text_layout.h"
 
 namespace qeli::text {
 
@@ -20,6 +21,9 @@ enum class OutputKind {
 // One step over the texts of `count` parameters: one text for the current text window, or pairs
 // of layer number and text. `progress` holds each text's position (the top record's, or the
 // caller's own).
+// What writing into a layer needs, with the page break of this engine.
+TextWriter writerFor(script::ScriptContext& context);
+
 void outputStep(script::ScriptContext& context, int32_t count, const script::Param* params, OutputKind kind,
                 std::span<int32_t> progress);
 

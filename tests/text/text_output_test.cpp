@@ -9,6 +9,7 @@
 #include "graphics/graphic_commands.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "script/interpreter.h"
 #include "script/script_loader.h"
 #include "support/engine_fixture.h"
@@ -119,6 +120,65 @@ TEST_F(TextOutputTest, WrapsAtTheRightEdgeAndKeepsClosingMarksOffTheLineHead) {
     }
 }
 
+// An image font of one cell, 40 pixels wide and 30 high: wider and higher than a character.
+graphics::Surface wideImageFont() {
+    graphics::Surface font;
+    font.create(40, 30);
+    std::vector<uint8_t> table(graphics::kCellRecordSize, 0);
+    table[8] = 40;
+    table[12] = 30;
+    font.loadCellTable(table);
+    return font;
+}
+
+TEST_F(TextOutputTest, MarkupPlacesRubyKeepsWordsTogetherAndAdvancesPastImageGlyphs) {
+    fonts.setImageFont(ImageFont::Graphic, wideImageFont());
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Point> expected;  // every glyph and image glyph, in order of placing
+    };
+    const Case cases[] = {
+        // "かな" measures 48 in slot 0: centred over the two characters before the cursor.
+        {"ruby", A A A "@r(2,\x82\xA9\x82\xC8)" A, {{0, 0}, {24, 0}, {48, 0}, {24, -24}, {48, -24}, {72, 0}}},
+        {"keep together", repeated(A, 8) + "@m(3)" A A A, {{168, 0}, {0, 24}, {24, 24}, {48, 24}}},
+        {"image glyph", A A "@gf(0)" A, {{0, 0}, {24, 0}, {48, 0}, {88, 0}}},
+        // At the edge the image glyph wraps with its own height, which exceeds the line advance.
+        {"image glyph wraps", repeated(A, 9) + "@gf(0)" A, {{192, 0}, {216, 0}, {0, 30}}},
+        {"no such cell", "@gf(3)" A, {{24, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::runScriptText(*context, "PF()\nStrOutNW(\"" + c.text + "\")\n");
+        std::vector<Point> points;
+        for (const auto& sprite : window->sprites())
+            if (graphics::isGlyph(sprite->type)) points.emplace_back(sprite->x, sprite->y);
+        if (points.size() > c.expected.size()) points.erase(points.begin(), points.end() - long(c.expected.size()));
+        EXPECT_EQ(points, c.expected);
+    }
+}
+
+TEST_F(TextOutputTest, TextsGoToTheirWindowsAndNamesAreCentred) {
+    Layer& name = renderer.layers()->create(11);
+    Layer& other = renderer.layers()->create(12);
+    auto placed = [](const Layer& layer) {
+        std::vector<Point> points;
+        for (const auto& sprite : layer.sprites()) points.emplace_back(sprite->x, sprite->y);
+        return points;
+    };
+    EXPECT_EQ(timed("NameWindowSet(11, 0, 0, 200, 24)\nNameOut(\"" A A "\")\n"), 0u);
+    EXPECT_EQ(placed(name), (std::vector<Point>{{76, 0}, {100, 0}})) << "48 wide, centred in 200";
+
+    // A window number that names no layer: the single text goes to the window last found, a pair's
+    // text counts as shown, and the centred form says so in a box.
+    testing::runScriptText(*context, "TextWindowSet(12)\nTextWindowSet(40)\nStrOutNW(\"" A "\")\n"
+                                     "StrOutNWC(10, \"" A "\", 41, \"" A A "\")\nStrOut(10, \"" A "\", 12, \"" A "\")\n");
+    EXPECT_EQ(placed(other).size(), 2u);
+    EXPECT_EQ(glyphs().size(), 2u);
+    ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::shownMessageBoxes()[0].request.caption, "No Graphic Layer");
+}
+
 TEST_F(TextOutputTest, NewLinesAfterAWrapAddOneEmptyLine) {
     testing::runScriptText(*context, "StrOutNW(\"" + repeated(A, 10) + "\")\nLF()\nLF()\nStrOutNW(\"" A "\")\n");
     EXPECT_EQ(glyphs().back(), Point(0, 48)) << "the wrap made line 2, the second LF line 3";
@@ -139,6 +199,15 @@ TEST_F(TextOutputTest, AFullPageWaitsForTheClickAndStartsAfresh) {
     clickAt(5000);
     EXPECT_EQ(timed("StrOutNW(\"" + repeated(A, 41) + "\")\n") / 100, 50u);
     EXPECT_EQ(glyphs(), (std::vector<Point>{{0, 0}})) << "the page was fed: the 41st character starts the next";
+}
+
+TEST_F(TextOutputTest, HiddenWindowsComeBackAtTheClick) {
+    bool hiddenMeanwhile = false;
+    platform::Ticker look(platform::TickOrder::Input, 100, [&] { hiddenMeanwhile |= !window->visible; });
+    clickAt(300);
+    EXPECT_EQ(timed("DefaultTextWindowGroup(10, 77)\nTextWindowInvisible()\n"), 300u);
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(window->visible);
 }
 
 TEST_F(TextOutputTest, EachCharacterWaitsTheTextSpeedUnlessHurried) {
