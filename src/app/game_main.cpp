@@ -11,6 +11,7 @@
 #include "script/interpreter.h"
 #include "script/script_loader.h"
 #include "text/layer_text.h"
+#include "text/text_output.h"
 
 namespace qeli::app {
 
@@ -43,7 +44,7 @@ void runOnce(Application& app) {
     run.restart = 0;
     app.interaction.modes.autoMode = 0;
     freshLayerSet(app);
-    app.textWindows.startRun();
+    text::startRun(app.context);
     // TODO: clear skip-no-draw and switch the weather off when those subsystems exist.
     std::string first = "start.qls";
     if (run.restartScriptName) {

@@ -101,6 +101,14 @@ void characterDelay(script::ScriptContext& c, int32_t speed) {
 
 }  // namespace
 
+void startRun(script::ScriptContext& c) {
+    TextWindows& windows = windowsOf(c);
+    windows.startRun();
+    if (!windows.output.switchedDrawStop) return;
+    windows.output.switchedDrawStop = false;
+    graphics::rendererOf(c).setDrawStopped(false);
+}
+
 TextWriter writerFor(script::ScriptContext& c) {
     return {fontsOf(c), windowsOf(c), [&c](Layer& layer) { turnPage(c, layer); }};
 }

@@ -21,6 +21,10 @@ enum class OutputKind {
 // One step over the texts of `count` parameters: one text for the current text window, or pairs
 // of layer number and text. `progress` holds each text's position (the top record's, or the
 // caller's own).
+// A run of the scripts begins: layer 10 is the current text window, and a text left half shown by
+// the run before (interrupted by a restart) no longer holds the picture in its draw-stop.
+void startRun(script::ScriptContext& context);
+
 // What writing into a layer needs, with the page break of this engine.
 TextWriter writerFor(script::ScriptContext& context);
 

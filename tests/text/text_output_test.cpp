@@ -18,6 +18,7 @@
 #include "text/fonts.h"
 #include "text/layer_text.h"
 #include "text/message_commands.h"
+#include "text/text_output.h"
 #include "text/text_windows.h"
 
 namespace qeli::text {
@@ -199,6 +200,15 @@ TEST_F(TextOutputTest, AFullPageWaitsForTheClickAndStartsAfresh) {
     clickAt(5000);
     EXPECT_EQ(timed("StrOutNW(\"" + repeated(A, 41) + "\")\n") / 100, 50u);
     EXPECT_EQ(glyphs(), (std::vector<Point>{{0, 0}})) << "the page was fed: the 41st character starts the next";
+}
+
+TEST_F(TextOutputTest, ATextCutShortByARestartDoesNotHoldThePictureInTheNextRun) {
+    platform::Ticker restart(platform::TickOrder::Input, 1000, [this] { context->run.requestRestart(); });
+    testing::runScriptText(*context, "TextSpeedSet(0)\nStrOut(\"" + repeated(A, 50) + "\")\n");
+    ASSERT_EQ(glyphs().size(), 1u) << "the restart ended the page break's wait, and the run after one more character";
+    EXPECT_TRUE(renderer.drawStopped());
+    startRun(*context);
+    EXPECT_FALSE(renderer.drawStopped());
 }
 
 TEST_F(TextOutputTest, HiddenWindowsComeBackAtTheClick) {
