@@ -42,8 +42,8 @@ void LayerText::home() {
 
 void LayerText::startNextLine(int32_t lineAdvance) {
     cursorX = rect.left;
-    cursorY += lineAdvance;
-    if (hasRect() && cursorY + lineAdvance >= rect.bottom) pageFull = true;
+    cursorY = wrapped(int64_t{cursorY} + lineAdvance);
+    if (hasRect() && int64_t{cursorY} + lineAdvance >= rect.bottom) pageFull = true;
 }
 
 LayerText& textOf(graphics::Layer& layer) {

@@ -11,6 +11,9 @@
 
 namespace qeli::text {
 
+// Positions are script integers, which wrap: sums are taken wide and wrapped back to 32 bits.
+inline int32_t wrapped(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
+
 class LayerText final : public graphics::LayerTextState {
 public:
     explicit LayerText(const graphics::LayerTextRecord& record) { restore(record); }

@@ -25,9 +25,9 @@ int32_t characterWidth(const FontSlot& slot) { return slot.pitch != 0 ? slot.pit
 // After a character: the last position is where the cursor went; past the rectangle's right edge
 // the cursor starts the next line, and the page is full when one more line would not fit.
 void advance(LayerText& state, int32_t by, int32_t pitch, int32_t lineAdvance) {
-    state.cursorX += by;
+    state.cursorX = wrapped(int64_t{state.cursorX} + by);
     state.markLast();
-    if (state.hasRect() && state.cursorX + pitch >= state.rect.right) state.startNextLine(lineAdvance);
+    if (state.hasRect() && int64_t{state.cursorX} + pitch >= state.rect.right) state.startNextLine(lineAdvance);
 }
 
 // A character's advance: the pitch for two bytes, half of it for one, the glyph's width without.
@@ -70,13 +70,13 @@ void placeRuby(TextWriter& w, Layer& layer, int32_t count, std::string_view ruby
     const FontSlot slot = w.fonts.slot(rubySlot);
     const TextSize size = w.fonts.measure(rubySlot, ruby);
     const int32_t e = characterWidth(w.fonts.slot(state.fontSlot));
-    int32_t x = state.cursorX - (int32_t(int64_t(count) * e / 2) + size.width / 2);
-    const int32_t y = state.cursorY - size.height;
+    int32_t x = wrapped(int64_t{state.cursorX} - (int64_t{count} * e / 2 + size.width / 2));
+    const int32_t y = wrapped(int64_t{state.cursorY} - size.height);
     LayerLock lock(layer.owner().lock());
     for (size_t at = 0; at < ruby.size();) {
         size_t bytes = characterLength(ruby, at);
         const Sprite* glyph = w.fonts.placeCharacter(layer, rubySlot, state.colours, x, y, ruby.substr(at, bytes));
-        x += characterAdvance(slot, bytes, glyph);
+        x = wrapped(int64_t{x} + characterAdvance(slot, bytes, glyph));
         at += bytes;
     }
 }
@@ -86,7 +86,8 @@ void keepTogether(TextWriter& w, Layer& layer, std::string_view text, size_t fro
     LayerText& state = textOf(layer);
     if (!state.hasRect()) return;
     std::string_view next = text.substr(from, charactersLength(text, from, count));
-    if (state.cursorX + w.fonts.measure(state.fontSlot, next).width >= state.rect.right) newLine(w.fonts, layer);
+    if (int64_t{state.cursorX} + w.fonts.measure(state.fontSlot, next).width >= state.rect.right)
+        newLine(w.fonts, layer);
 }
 
 // A markup element at `at`; false when the text there is an ordinary character.

@@ -58,7 +58,8 @@ void centreTexts(script::ScriptContext& c, const std::vector<OutputText>& texts)
         }
         LayerText& state = text::textOf(*t.layer);
         const int32_t width = fontsOf(c).measure(state.fontSlot, t.text).width;
-        state.cursorX = state.lastX = state.cursorX + (state.rect.right - state.cursorX - width) / 2;
+        state.cursorX = state.lastX =
+            wrapped(int64_t{state.cursorX} + (int64_t{state.rect.right} - state.cursorX - width) / 2);
     }
 }
 
@@ -116,7 +117,8 @@ TextWriter writerFor(script::ScriptContext& c) {
 void outputStep(script::ScriptContext& c, int32_t count, const script::Param* params, OutputKind kind,
                 std::span<int32_t> progress) {
     TextWindows& windows = windowsOf(c);
-    const int32_t speed = kind == OutputKind::Timed ? windows.textSpeed() : 0;
+    // A negative speed would wait for weeks between characters: it shows the text at once, as 0 does.
+    const int32_t speed = kind == OutputKind::Timed ? std::max(0, windows.textSpeed()) : 0;
     std::vector<OutputText> texts = collectTexts(c, count, params, progress);
     const bool noWaitWindow = count == 1 && texts[0].layer && text::textOf(*texts[0].layer).noWait;
     if (progress[0] == 0) {
@@ -140,7 +142,7 @@ void outputStep(script::ScriptContext& c, int32_t count, const script::Param* pa
         graphics::rendererOf(c).startDrawing();
     }
     if (!(c.skipping() || speed == 0 || whole || noWaitWindow)) characterDelay(c, speed);
-    windows.characterWaitTotal += windows.autoCharacterWait;
+    windows.characterWaitTotal = wrapped(int64_t{windows.characterWaitTotal} + windows.autoCharacterWait);
 }
 
 }  // namespace qeli::text

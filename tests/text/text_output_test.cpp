@@ -15,6 +15,7 @@
 #include "support/engine_fixture.h"
 #include "support/files_helpers.h"
 #include "support/script_runner.h"
+#include "text/font_commands.h"
 #include "text/fonts.h"
 #include "text/layer_text.h"
 #include "text/message_commands.h"
@@ -44,7 +45,7 @@ class TextOutputTest : public testing::EngineTest {
 protected:
     TextOutputTest() {
         testing::bindScriptCommands(table);
-        for (auto rows : {outputCommandRows(), windowCommandRows(), colourCommandRows()})
+        for (auto rows : {outputCommandRows(), windowCommandRows(), colourCommandRows(), fontCommandRows()})
             EXPECT_TRUE(table.bind(rows).empty());
         context->services.renderer = &renderer;
         context->services.fonts = &fonts;
@@ -196,6 +197,19 @@ TEST_F(TextOutputTest, AWindowWithoutRectangleNeverWrapsNorPages) {
     EXPECT_FALSE(textOf(*window).pageFull);
 }
 
+TEST_F(TextOutputTest, PositionsAtTheEndsOfTheIntegerRangeWrapAround) {
+    // Every line fills the page here: the player turns each one.
+    platform::Ticker clicks(platform::TickOrder::Input, 50, [this] {
+        ++interaction.input.leftPresses;
+        context->wake.wake();
+    });
+    testing::runScriptText(*context,
+                           "DefaultFontSet(0, \"\", 24, 400, 2147483647, 2147483647)\n"
+                           "GraphicTextRect(10, 2147483600, 2147483600, 2147483647, 2147483647)\n"
+                           "StrOutNWC(\"" A A "@r(2,\x82\xA9)@m(3)" A "\")\nLF()\nLF()\nStrOutNW(\"" A "\")\n");
+    EXPECT_EQ(glyphs().size(), 1u) << "each line fills a page of its own";
+}
+
 TEST_F(TextOutputTest, AFullPageWaitsForTheClickAndStartsAfresh) {
     clickAt(5000);
     EXPECT_EQ(timed("StrOutNW(\"" + repeated(A, 41) + "\")\n") / 100, 50u);
@@ -222,8 +236,9 @@ TEST_F(TextOutputTest, HiddenWindowsComeBackAtTheClick) {
 
 TEST_F(TextOutputTest, EachCharacterWaitsTheTextSpeedUnlessHurried) {
     EXPECT_EQ(timed("StrOut(\"" + repeated(A, 5) + "\")\n"), 5u * 30);
-    EXPECT_EQ(timed("StrOutNW(\"" + repeated(A, 5) + "\")\nTextSpeedSet(0)\nStrOut(\"" A A "\")\n"), 0u);
-    EXPECT_EQ(glyphs().size(), 12u);
+    EXPECT_EQ(timed("StrOutNW(\"" + repeated(A, 5) + "\")\nTextSpeedSet(0)\nStrOut(\"" A A "\")\n"
+                    "TextSpeedSet(-5)\nStrOut(\"" A "\")\n"), 0u);
+    EXPECT_EQ(glyphs().size(), 13u);
 
     // With skipping allowed, a click while the text appears brings the rest at once.
     windows.setTextSpeed(50);
