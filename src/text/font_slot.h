@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "saved/system_data.h"
+
 namespace qeli::text {
 
 inline constexpr int32_t kFontSlotCount = 16;
@@ -29,5 +31,10 @@ struct FontSlot {
 // A slot as `DefaultFontSet` defines it: the pitch is the height and the line advance the width
 // when one is given, else the height.
 FontSlot definedSlot(std::string face, int32_t height, int32_t width, int32_t weight);
+
+// A slot as System.dat keeps it: the system's font description (height, width, weight, the
+// Shift-JIS character set and the face), pitch and line advance.
+FontSlot slotFromStored(const saved::StoredFontSlot& stored);
+saved::StoredFontSlot storedSlot(const FontSlot& slot);
 
 }  // namespace qeli::text

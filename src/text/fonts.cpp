@@ -1,7 +1,6 @@
 #include "text/fonts.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "files/engine_settings.h"
@@ -51,42 +50,6 @@ void showImage(graphics::Sprite& sprite, const graphics::Surface& image) {
     sprite.width = image.width();
     sprite.height = image.height();
     sprite.source = {0, 0, image.width(), image.height()};
-}
-
-int32_t get32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
-void put32(uint8_t* p, int32_t value) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(uint32_t(value) >> (8 * i));
-}
-
-// The system's font description: height at 0, width at 4, weight at 16, character set at 23 and
-// the face name from 28 (31 bytes and a zero).
-constexpr size_t kHeightAt = 0, kWidthAt = 4, kWeightAt = 16, kCharSetAt = 23, kFaceAt = 28;
-constexpr uint8_t kShiftJisCharSet = 128;
-
-FontSlot slotOf(const saved::StoredFontSlot& stored) {
-    const uint8_t* f = stored.logFont.data();
-    const char* face = reinterpret_cast<const char*>(f + kFaceAt);
-    FontSlot slot;
-    slot.height = get32(f + kHeightAt);
-    slot.width = get32(f + kWidthAt);
-    slot.weight = get32(f + kWeightAt);
-    slot.face.assign(face, strnlen(face, kMaxFaceNameBytes));
-    slot.pitch = stored.pitch;
-    slot.lineAdvance = stored.lineAdvance;
-    return slot;
-}
-
-saved::StoredFontSlot storedOf(const FontSlot& slot) {
-    saved::StoredFontSlot stored;
-    uint8_t* f = stored.logFont.data();
-    put32(f + kHeightAt, slot.height);
-    put32(f + kWidthAt, slot.width);
-    put32(f + kWeightAt, slot.weight);
-    f[kCharSetAt] = kShiftJisCharSet;
-    std::memcpy(f + kFaceAt, slot.face.data(), std::min(slot.face.size(), kMaxFaceNameBytes));
-    stored.pitch = slot.pitch;
-    stored.lineAdvance = slot.lineAdvance;
-    return stored;
 }
 
 // A rectangle of a picture as a picture of its own, with its alpha image and kind.
@@ -194,7 +157,7 @@ void Fonts::loadStored() {
     std::lock_guard guard(m_lock);
     for (size_t i = 0; i < m_slots.size(); ++i) {
         if (stored[i].height() == 0) continue;
-        m_slots[i] = slotOf(stored[i]);
+        m_slots[i] = slotFromStored(stored[i]);
         m_slotDefined[i] = true;
         ++m_slotGeneration[i];
     }
@@ -206,7 +169,7 @@ void Fonts::storeSlots() {
     {
         std::lock_guard guard(m_lock);
         for (size_t i = 0; i < m_slots.size(); ++i)
-            stored[i] = m_slotDefined[i] ? storedOf(m_slots[i]) : saved::StoredFontSlot{};
+            stored[i] = m_slotDefined[i] ? storedSlot(m_slots[i]) : saved::StoredFontSlot{};
     }
     std::lock_guard systemGuard(m_system.lock);
     m_system.fontSlots = stored;

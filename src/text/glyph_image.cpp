@@ -20,24 +20,29 @@ struct Plane {
     uint8_t at(int32_t x, int32_t y) const { return bits[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-// Draws the ink into the plane with its top-left corner at (dx, dy), as many times as the square of
-// offsets from (0, 0) to (spread, spread) asks; what falls outside is cut off.
+// Draws the ink into the plane with its top-left corner at (dx, dy) (neither negative), as many
+// times as the square of offsets from (0, 0) to (spread, spread) asks; what falls outside is cut off.
+// The square is spread along rows first, then down columns, each in one pass with a countdown.
 void stamp(Plane& plane, const InkImage& ink, int32_t dx, int32_t dy, int32_t spread) {
-    // Spread along rows first, then down columns: the same as every offset of the square.
-    Plane rows(plane.width, plane.height);
-    for (int32_t y = 0; y < ink.height; ++y) {
-        int32_t py = y + dy;
-        if (py < 0 || py >= plane.height) continue;
-        for (int32_t x = 0; x < ink.width; ++x) {
-            if (!ink.at(x, y)) continue;
-            for (int32_t px = std::max(0, x + dx); px <= std::min(plane.width - 1, x + dx + spread); ++px)
-                rows.at(px, py) = 1;
+    Plane rows(spread == 0 ? 0 : plane.width, spread == 0 ? 0 : plane.height);
+    Plane& first = spread == 0 ? plane : rows;
+    for (int32_t y = 0; y < ink.height && y + dy < plane.height; ++y) {
+        int32_t remaining = -1;
+        for (int32_t px = dx; px < plane.width; ++px) {
+            int32_t x = px - dx;
+            if (x < ink.width && ink.at(x, y)) remaining = spread;
+            else if (remaining < 0 && x >= ink.width) break;
+            if (remaining >= 0) first.at(px, y + dy) = 1, --remaining;
         }
     }
-    for (int32_t y = 0; y < plane.height; ++y)
-        for (int32_t x = 0; x < plane.width; ++x)
-            if (rows.at(x, y))
-                for (int32_t py = y; py <= std::min(plane.height - 1, y + spread); ++py) plane.at(x, py) = 1;
+    if (spread == 0) return;
+    for (int32_t x = 0; x < plane.width; ++x) {
+        int32_t remaining = -1;
+        for (int32_t y = 0; y < plane.height; ++y) {
+            if (rows.at(x, y)) remaining = spread;
+            if (remaining >= 0) plane.at(x, y) = 1, --remaining;
+        }
+    }
 }
 
 uint32_t pixelOf(uint32_t colorref) {

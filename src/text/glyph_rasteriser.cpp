@@ -57,15 +57,31 @@ Scale sizeFace(FT_Face face, const FontRequest& font) {
     return scale;
 }
 
-void copyInk(const FT_Bitmap& bitmap, int32_t left, int32_t top, InkImage& image) {
+// One character's ink, kept until the line's width is known.
+struct PlacedGlyph {
+    int32_t left = 0, top = 0, width = 0, rows = 0;
+    std::vector<uint8_t> ink;  // one byte a pixel
+};
+
+PlacedGlyph inkOf(const FT_Bitmap& bitmap, int32_t left, int32_t top) {
+    PlacedGlyph glyph{left, top, int32_t(bitmap.width), int32_t(bitmap.rows), {}};
+    glyph.ink.resize(size_t(bitmap.width) * bitmap.rows);
     for (unsigned row = 0; row < bitmap.rows; ++row) {
-        int32_t y = top + int32_t(row);
-        if (y < 0 || y >= image.height) continue;
         const uint8_t* bits = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
-        for (unsigned column = 0; column < bitmap.width; ++column) {
-            int32_t x = left + int32_t(column);
-            if (x < 0 || x >= image.width) continue;
-            if (bits[column / 8] & (0x80 >> (column % 8))) image.ink[size_t(y) * size_t(image.width) + size_t(x)] = 1;
+        for (unsigned column = 0; column < bitmap.width; ++column)
+            glyph.ink[size_t(row) * bitmap.width + column] = (bits[column / 8] >> (7 - column % 8)) & 1;
+    }
+    return glyph;
+}
+
+void copyInk(const PlacedGlyph& glyph, InkImage& image) {
+    for (int32_t row = 0; row < glyph.rows; ++row) {
+        int32_t y = glyph.top + row;
+        if (y < 0 || y >= image.height) continue;
+        for (int32_t column = 0; column < glyph.width; ++column) {
+            int32_t x = glyph.left + column;
+            if (x >= 0 && x < image.width && glyph.ink[size_t(row) * size_t(glyph.width) + size_t(column)])
+                image.ink[size_t(y) * size_t(image.width) + size_t(x)] = 1;
         }
     }
 }
@@ -118,26 +134,21 @@ InkImage GlyphRasteriser::layOut(const FontRequest& font, std::u32string_view te
     if (!open.face) return {};
     Scale scale = sizeFace(open.face, font);
     FT_GlyphSlot slot = open.face->glyph;
-    auto load = [&](char32_t c) {
-        if (FT_Load_Char(open.face, c, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;
-        if (open.embolden) FT_GlyphSlot_Embolden(slot);
-        return true;
-    };
     InkImage image;
     image.height = scale.cellHeight;
-    for (char32_t c : text)
-        if (load(c)) image.width += int32_t((slot->advance.x + 32) >> 6);
+    std::vector<PlacedGlyph> glyphs;
+    for (char32_t c : text) {
+        if (FT_Load_Char(open.face, c, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) continue;
+        if (open.embolden) FT_GlyphSlot_Embolden(slot);
+        if (withInk && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0)
+            glyphs.push_back(inkOf(slot->bitmap, image.width + slot->bitmap_left, scale.ascent - slot->bitmap_top));
+        image.width += int32_t((slot->advance.x + 32) >> 6);
+    }
     if (!withInk || image.width <= 0 || image.height <= 0) return image;
     // A caption too large for any picture is not drawn.
     if (int64_t{image.width} * image.height > kMaxInkPixels) return {};
     image.ink.assign(size_t(image.width) * size_t(image.height), 0);
-    int32_t pen = 0;
-    for (char32_t c : text) {
-        if (!load(c)) continue;
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0)
-            copyInk(slot->bitmap, pen + slot->bitmap_left, scale.ascent - slot->bitmap_top, image);
-        pen += int32_t((slot->advance.x + 32) >> 6);
-    }
+    for (const PlacedGlyph& glyph : glyphs) copyInk(glyph, image);
     return image;
 }
 

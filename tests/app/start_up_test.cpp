@@ -31,7 +31,7 @@ TEST(SingleInstanceName, LongDirectoriesKeepTheirTailInExactly260Characters) {
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     auto line = parseCommandLine({"game", "--headless", "--dump", "out.json", "--time-limit", "5000", "-WindowConfig",
-                                  "-other"},
+                                  "-other", "--font-map", "ＭＳ 明朝=IPAexMincho", "--font-map", "A=B"},
                                  error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->gameDirectory, "game");
@@ -39,11 +39,13 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(line->windowConfig);
     EXPECT_EQ(line->dumpFile, "out.json");
     EXPECT_EQ(line->timeLimitMs, 5000u);
+    using Mapping = std::pair<std::string, std::string>;
+    EXPECT_EQ(line->fontMap.overrides, (std::vector<Mapping>{{"ＭＳ 明朝", "IPAexMincho"}, {"A", "B"}}));
 }
 
 TEST(CommandLine, RejectsWhatItCannotRead) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--dump"}, {"--time-limit", "soon"}, {"--time-limit", "-5"}, {"--frobnicate"}, {"a", "b"}};
+        {"--dump"}, {"--time-limit", "soon"}, {"--time-limit", "-5"}, {"--frobnicate"}, {"a", "b"}, {"--font-map", "=B"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parseCommandLine(args, error)) << args[0];
