@@ -1,9 +1,12 @@
 // A full page of 200 characters from `StrOut` to the composed frame, in virtual time: the output
 // step, layout, glyph rendering and the character delay's wait, per character. `StrOutNW` is the
-// same page without the delay.
+// same page without the delay; the reference places the same glyphs straight into the layer.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "app/engine_commands.h"
@@ -37,6 +40,15 @@ std::string pageScript(const char* command) {
     while (text.size() + line.size() <= size_t(2 * kCharacters)) text += line;
     while (text.size() < size_t(2 * kCharacters)) text += "\x82\xA8";
     return std::string(command) + "(\"" + text + "\")\n";
+}
+
+// The page's characters, one or two bytes each.
+std::vector<std::string> pageCharacters() {
+    const std::string script = pageScript("x");
+    const std::string text = script.substr(3, script.size() - 6);
+    std::vector<std::string> characters;
+    for (size_t at = 0; at < text.size(); at += 2) characters.push_back(text.substr(at, 2));
+    return characters;
 }
 
 struct Engine {
@@ -77,7 +89,9 @@ struct Engine {
     }
 };
 
-void page(benchmark::State& state, const char* command) {
+// Runs `onePage` into a fresh window and composes the frame, per iteration, in a scratch folder
+// that holds `script` as page.txt.
+void withEngine(benchmark::State& state, const std::string& script, const std::function<void(Engine&)>& onePage) {
     // Every page takes six seconds of virtual time: no limit the benchmark could reach.
     platform::HeadlessOptions options;
     options.timeLimitMs = uint64_t(1) << 50;
@@ -87,13 +101,12 @@ void page(benchmark::State& state, const char* command) {
     const auto folder = std::filesystem::temp_directory_path() / ("qeli-bench-text-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    testing::writeFile("page.txt", pageScript(command));
+    testing::writeFile("page.txt", script);
     {
         Engine engine;
         for (auto _ : state) {
             engine.freshWindow();
-            script::loadScript(engine.context, "page.txt");
-            script::run(engine.context);
+            onePage(engine);
             graphics::LayerLock lock(engine.renderer.lock());
             benchmark::DoNotOptimize(engine.renderer.currentFrame().colourRow(0));
         }
@@ -105,8 +118,26 @@ void page(benchmark::State& state, const char* command) {
     platform::uninstallBackend();
 }
 
+void page(benchmark::State& state, const char* command) {
+    withEngine(state, pageScript(command), [](Engine& engine) {
+        script::loadScript(engine.context, "page.txt");
+        script::run(engine.context);
+    });
+}
+
+void reference(benchmark::State& state) {
+    const std::vector<std::string> characters = pageCharacters();
+    withEngine(state, "", [&characters](Engine& engine) {
+        graphics::LayerLock lock(engine.renderer.lock());
+        graphics::Layer& window = *engine.renderer.layers()->find(10);
+        for (size_t i = 0; i < characters.size(); ++i)
+            engine.fonts.placeCharacter(window, 0, {}, int32_t(i % 24) * 24, int32_t(i / 24) * 24, characters[i]);
+    });
+}
+
 }  // namespace
 
+BENCHMARK(reference)->Name("TextPage:reference")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(page, strout, "StrOut")->Name("TextPage:StrOut_200_characters")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(page, stroutnw, "StrOutNW")->Name("TextPage:StrOutNW_200_characters")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
