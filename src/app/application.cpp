@@ -154,6 +154,7 @@ Application::Application()
     context.services.interaction = &interaction;
     context.services.reading = &interaction;
     context.services.window = &host;
+    context.services.textWindows = &textWindows;
 }
 
 void quitOnSignal(Application& app) {

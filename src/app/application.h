@@ -23,6 +23,7 @@
 #include "script/command_table.h"
 #include "script/script_context.h"
 #include "text/fonts.h"
+#include "text/text_windows.h"
 
 namespace qeli::app {
 
@@ -38,6 +39,7 @@ struct Application {
     DisplayState display;
     interaction::Interaction interaction;
     graphics::Renderer renderer{preferences.effectLevel, files};
+    text::TextWindows textWindows{preferences.textSpeed, settings.lineHeadCharacters};
     script::ScriptContext context;
     classMainWindow gameWindow;
     GameHost host;

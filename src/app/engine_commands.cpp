@@ -8,6 +8,7 @@
 #include "graphics/graphic_commands.h"
 #include "script/script_commands.h"
 #include "text/font_commands.h"
+#include "text/message_commands.h"
 
 namespace qeli::app {
 
@@ -15,7 +16,8 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
     return {systemCommandRows(),          script::valueCommandRows(),     script::controlFlowCommandRows(),
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
             graphics::spriteCommandRows(),  graphics::drawStateCommandRows(),
-            text::fontCommandRows()};
+            text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
+            text::colourCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

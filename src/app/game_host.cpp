@@ -42,4 +42,11 @@ bool GameHost::writeAlreadyData() {
     return onMainThread([&] { return saved::writeAlreadyData(m_context.settings, m_context.readText); });
 }
 
+void GameHost::setCaption(const std::string& cp932Title) {
+    onMainThread([&] {
+        m_window.setTitle(cp932Title);
+        return true;
+    });
+}
+
 }  // namespace qeli::app

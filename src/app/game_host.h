@@ -18,6 +18,7 @@ public:
     bool confirm(script::ConfirmKind kind, const std::string& caption, const std::string& text) override;
     bool writeSystemData() override;
     bool writeAlreadyData() override;
+    void setCaption(const std::string& cp932Title) override;
 
 private:
     classMainWindow& m_window;

@@ -10,6 +10,8 @@
 #include "platform/window_messages.h"
 #include "script/interpreter.h"
 #include "script/script_loader.h"
+#include "text/layer_text.h"
+#include "text/text_output.h"
 
 namespace qeli::app {
 
@@ -22,9 +24,9 @@ void freshLayerSet(Application& app) {
     graphics::Layer& text = set->create(10);
     text.x = 24.0;
     text.y = 382.0;
-    text.textRect = {10, 5, 586, 78};
-    text.cursorX = text.previousCursorX = 10;
-    text.cursorY = text.previousCursorY = 5;
+    text::LayerText& state = text::textOf(text);
+    state.rect = {10, 5, 586, 78};
+    state.home();
     text.visible = true;
     set->create(11).visible = true;
 }
@@ -42,8 +44,8 @@ void runOnce(Application& app) {
     run.restart = 0;
     app.interaction.modes.autoMode = 0;
     freshLayerSet(app);
-    // TODO: clear skip-no-draw, add layer 10 to the text-window group and switch the weather off
-    // when those subsystems exist.
+    text::startRun(app.context);
+    // TODO: clear skip-no-draw and switch the weather off when those subsystems exist.
     std::string first = "start.qls";
     if (run.restartScriptName) {
         first = std::move(*run.restartScriptName);

@@ -234,22 +234,6 @@ std::optional<CommandResult> GraphicCacheDelete(ScriptContext& c, int32_t, const
     return std::nullopt;
 }
 
-std::optional<CommandResult> GraphicTextRect(ScriptContext& c, int32_t, const Param* p) {
-    Layer* layer = findLayer(c, p[0].value);
-    if (!layer) return std::nullopt;
-    LayerLock lock(layerLock(c));
-    layer->textRect = {p[1].value, p[2].value, p[3].value, p[4].value};
-    layer->cursorX = layer->previousCursorX = p[1].value;
-    layer->cursorY = layer->previousCursorY = p[2].value;
-    return std::nullopt;
-}
-
-std::optional<CommandResult> GraphicTextNoWait(ScriptContext& c, int32_t n, const Param* p) {
-    Layer* layer = findLayer(c, p[0].value);
-    if (layer) layer->textWithoutWait = n < 2 || p[1].value != 0;
-    return std::nullopt;
-}
-
 std::optional<CommandResult> GraphicPositionX(ScriptContext& c, int32_t, const Param* p) {
     Layer* layer = findLayer(c, p[0].value);
     if (!layer) return CommandResult::none();
@@ -276,8 +260,6 @@ constexpr script::CommandBinding kRows[] = {
     {"GraphicScrollWait", GraphicScrollWait, "*"},
     {"GraphicCache", GraphicCache, "1+"},
     {"GraphicCacheDelete", GraphicCacheDelete, "*"},
-    {"GraphicTextRect", GraphicTextRect, "5+"},
-    {"GraphicTextNoWait", GraphicTextNoWait, "1+"},
     {"GraphicPositionX", GraphicPositionX, {"1", script::kEmptyResult}},
     {"GraphicPositionY", GraphicPositionY, {"1", script::kEmptyResult}},
 };

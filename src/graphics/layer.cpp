@@ -131,9 +131,13 @@ void Layer::removeSprite(Sprite* sprite) {
 }
 
 void Layer::removeSpritesFromPage(int32_t page) {
+    removeSpritesWhere([page](const Sprite& s) { return s.page >= page; });
+}
+
+void Layer::removeSpritesWhere(const std::function<bool(const Sprite&)>& which) {
     LayerLock lock(m_set.lock());
     std::erase_if(m_sprites, [&](const std::unique_ptr<Sprite>& s) {
-        if (s->page < page) return false;
+        if (!which(*s)) return false;
         invalidateSprite(*s);
         return true;
     });

@@ -1,15 +1,17 @@
 // One numbered layer of the picture: its graphic, position, visibility, transmittance, zoom,
-// rotation, wave, colour filters and up to 999 sprites drawn on top of it. Text output keeps its
-// layout fields here; this file only stores them. Drawing is the renderer's.
+// rotation, wave, colour filters and up to 999 sprites drawn on top of it, and the text state text
+// output keeps with it. Drawing is the renderer's.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "graphics/layer_text_state.h"
 #include "graphics/sprite.h"
 #include "graphics/surface.h"
 
@@ -39,20 +41,12 @@ public:
     int32_t number = 0;
     Surface mask;
     bool maskActive = false;
-    std::array<int32_t, 4> textLayout{};
     double x = 0, y = 0;
     int32_t originX = 0, originY = 0;
     bool visible = false;
 
-    // Text output state (kept for the message windows).
-    int32_t fontNumber = 0;
-    int32_t textColour = 0xFFFFFF;
-    int32_t textWord = 0;
-    std::array<int32_t, 2> textExtraColours{-1, -1};
-    int32_t cursorX = 0, cursorY = 0, previousCursorX = 0, previousCursorY = 0;
-    Rect textRect;
-    std::array<int32_t, 3> textWords{};
-    uint8_t textByte = 0;
+    // Text output's state of this layer, made by text output when it first writes here.
+    std::unique_ptr<LayerTextState> text;
 
     // Scroll: 0 none, 1 moving once, 2 looping; velocity in pixels per millisecond.
     int32_t scrollState = 0;
@@ -97,7 +91,6 @@ public:
     double wavePhase = 0, waveBlendTime = 0, waveAmplitudeRate = 0;
 
     bool spritesIgnoreTransmittance = false;
-    bool textWithoutWait = false;
 
     // Colour filters; colours are COLORREFs, 0 or -1 meaning none.
     int32_t addColour = -1, subtractColour = -1;
@@ -126,6 +119,7 @@ public:
     bool addSprite(std::unique_ptr<Sprite>& sprite);
     void removeSprite(Sprite* sprite);
     void removeSpritesFromPage(int32_t page);
+    void removeSpritesWhere(const std::function<bool(const Sprite&)>& which);
     void removeAllSprites();
     // True once the layer holds as many sprites as it may (the weather effects stop adding there).
     bool isFull() const { return m_sprites.size() >= size_t(kMaxSprites); }
@@ -138,15 +132,21 @@ public:
     void saveTo(std::vector<uint8_t>& file);
     // Restores from the record at `offset` of `file`; false when the record does not fit the file.
     bool restoreFrom(std::span<const uint8_t> file, size_t offset);
+    // The text fields of the record last restored (a new layer's values before any): where text
+    // output's state starts from when it first writes into a restored layer.
+    const LayerTextRecord& restoredText() const { return m_restoredText; }
 
 private:
     void invalidateSprite(const Sprite& sprite);
+    // From the save mirror, into the restored text fields and the text state if there is one.
+    void restoreTextFields();
 
     LayerSet& m_set;
     std::string m_name, m_alphaName;
     std::string m_failedDeferredName;
     std::vector<std::unique_ptr<Sprite>> m_sprites;
     std::array<uint8_t, kLayerRecordSize> m_saveMirror{};
+    LayerTextRecord m_restoredText;
 };
 
 }  // namespace qeli::graphics

@@ -98,20 +98,21 @@ void Layer::saveTo(std::vector<uint8_t>& file) {
 
     setU32(m + 0, kLayerRecordSize);
     setU32(m + 4, uint32_t(file.size()));
-    int32_t head[] = {number, int32_t(graphic.kind()), textLayout[0], textLayout[1], textLayout[2], textLayout[3],
-                      truncatedPixel(x), truncatedPixel(y)};
+    const LayerTextRecord t = text ? text->record() : m_restoredText;
+    int32_t head[] = {number, int32_t(graphic.kind()), t.layoutWords[0], t.layoutWords[1], t.layoutWords[2],
+                      t.layoutWords[3], truncatedPixel(x), truncatedPixel(y)};
     for (size_t i = 0; i < std::size(head); ++i) setI32(m + 8 + 4 * i, head[i]);
     m[40] = visible;
-    int32_t text[] = {fontNumber, textColour, cursorX, cursorY, textRect.left, textRect.top, textRect.right,
-                      textRect.bottom, textWords[0], textWords[1], textWords[2], 0};
-    for (size_t i = 0; i < std::size(text); ++i) setI32(m + 44 + 4 * i, text[i]);
+    int32_t words[] = {t.fontSlot, t.colour, t.cursorX, t.cursorY, t.rect.left, t.rect.top, t.rect.right,
+                       t.rect.bottom, t.spareWords[0], t.spareWords[1], t.spareWords[2], 0};
+    for (size_t i = 0; i < std::size(words); ++i) setI32(m + 44 + 4 * i, words[i]);
     uint32_t offsets[] = {nameOffset, nameLength, alphaOffset, alphaLength, firstSprite, uint32_t(m_sprites.size())};
     for (size_t i = 0; i < std::size(offsets); ++i) setU32(m + 92 + 4 * i, offsets[i]);
     setI32(m + 116, truncatedPixel(transmittanceRate != 0 ? transmittanceTarget : transmittance));
-    m[120] = textByte;
-    setI32(m + 124, textWord);
-    setI32(m + 128, textExtraColours[0]);
-    setI32(m + 132, textExtraColours[1]);
+    m[120] = t.pageFull;
+    setI32(m + 124, t.effect);
+    setI32(m + 128, t.shadowColour);
+    setI32(m + 132, t.borderColour);
     setI32(m + 136, scrollState);
     setI32(m + 140, 0);
     setF64(m + 144, scrollVelocityX);
@@ -130,7 +131,7 @@ void Layer::saveTo(std::vector<uint8_t>& file) {
     setF64(m + 256, rotationRate);
     int32_t tail[] = {rotationTarget, originX, originY};
     for (size_t i = 0; i < std::size(tail); ++i) setI32(m + 264 + 4 * i, tail[i]);
-    m[276] = textWithoutWait;
+    m[276] = t.noWait;
     m[277] = waveActive;
     setI32(m + 280, waveAmplitude);
     setI32(m + 284, waveHalfWaves);
@@ -197,6 +198,24 @@ std::unique_ptr<Sprite> readSprite(std::span<const uint8_t> file, size_t offset,
 
 }  // namespace
 
+void Layer::restoreTextFields() {
+    const uint8_t* m = m_saveMirror.data();
+    LayerTextRecord& t = m_restoredText;
+    for (size_t i = 0; i < 4; ++i) t.layoutWords[i] = getI32(m + 16 + 4 * i);
+    t.fontSlot = getI32(m + 44);
+    t.colour = getI32(m + 48);
+    t.cursorX = getI32(m + 52);
+    t.cursorY = getI32(m + 56);
+    t.rect = {getI32(m + 60), getI32(m + 64), getI32(m + 68), getI32(m + 72)};
+    for (size_t i = 0; i < 3; ++i) t.spareWords[i] = getI32(m + 76 + 4 * i);
+    t.pageFull = m[120];
+    t.effect = getI32(m + 124);
+    t.shadowColour = getI32(m + 128);
+    t.borderColour = getI32(m + 132);
+    t.noWait = m[276] != 0;
+    if (text) text->restore(t);
+}
+
 bool Layer::restoreFrom(std::span<const uint8_t> file, size_t offset) {
     LayerLock lock(m_set.lock());
     files::ByteReader reader(file);
@@ -208,22 +227,13 @@ bool Layer::restoreFrom(std::span<const uint8_t> file, size_t offset) {
     std::copy(record->begin(), record->end(), m_saveMirror.begin());
     const uint8_t* m = m_saveMirror.data();
 
-    for (size_t i = 0; i < 4; ++i) textLayout[i] = getI32(m + 16 + 4 * i);
     x = getI32(m + 32);
     y = getI32(m + 36);
     visible = m[40] != 0;
-    fontNumber = getI32(m + 44);
-    textColour = getI32(m + 48);
-    cursorX = getI32(m + 52);
-    cursorY = getI32(m + 56);
-    textRect = {getI32(m + 60), getI32(m + 64), getI32(m + 68), getI32(m + 72)};
-    for (size_t i = 0; i < 3; ++i) textWords[i] = getI32(m + 76 + 4 * i);
+    restoreTextFields();
     transmittance = transmittanceTarget = std::clamp(getI32(m + 116), 0, 1000);
     transparency = int32_t(transmittance * 0.255);
     transmittanceRate = 0;
-    textByte = m[120];
-    textWord = getI32(m + 124);
-    textExtraColours = {getI32(m + 128), getI32(m + 132)};
     scrollState = getI32(m + 136);
     scrollVelocityX = getF64(m + 144);
     scrollVelocityY = getF64(m + 152);
@@ -245,7 +255,6 @@ bool Layer::restoreFrom(std::span<const uint8_t> file, size_t offset) {
     rotationTarget = getI32(m + 264);
     originX = getI32(m + 268);
     originY = getI32(m + 272);
-    textWithoutWait = m[276] != 0;
     waveActive = m[277] != 0;
     waveAmplitude = getI32(m + 280);
     waveHalfWaves = getI32(m + 284);

@@ -93,6 +93,8 @@ public:
     void stopDrawing();
     void startDrawing();
     bool drawStopped() const { return m_drawStopped; }
+    // The state alone, without `DrawStop`'s picture: text shown whole switches it around its output.
+    void setDrawStopped(bool stopped) { m_drawStopped = stopped; }
 
     // The picture the player is to look at is complete (a wait for the player begins, `DrawStart`):
     // the handler set by the application takes a screenshot when asked to.

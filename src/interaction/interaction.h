@@ -44,15 +44,26 @@ struct PlayModes {
     std::atomic<uint8_t> transitionSkip{0};
 };
 
+// The counts as the last resynchronisation saw them: input since differs from them.
+struct SynchronisedCounts {
+    std::atomic<uint32_t> decidePresses{0};
+    std::atomic<uint32_t> leftPresses{0};
+    std::atomic<uint32_t> rightPresses{0};
+};
+
 class Interaction final : public script::ReadingRules {
 public:
     void beforeCommand(script::ScriptContext& context) override;
     bool skipping(const script::ScriptContext& context) const override;
     void resynchroniseInput(script::ScriptContext& context) override;
+    void waitForPlayer(script::ScriptContext& context, script::PlayerWait kind) override;
+    int32_t wheelTotal() const override { return input.wheelTotal; }
+    void countDecidePress() override { ++input.decidePresses; }
 
     InputCounters input;
     SystemKeys keys;
     PlayModes modes;
+    SynchronisedCounts synchronised;
 };
 
 }  // namespace qeli::interaction

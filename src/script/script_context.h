@@ -84,6 +84,7 @@ struct ScriptContext {
     void pop(const ScriptRecord* record);
     void popAll();
     ScriptRecord* top() { return stack.empty() ? nullptr : stack.back().get(); }
+    const ScriptRecord* top() const { return stack.empty() ? nullptr : stack.back().get(); }
     ScriptRecord* bottom() { return stack.empty() ? nullptr : stack.front().get(); }
 
     // The reading modes' rules, when the engine has them (a script engine on its own skips nothing).

@@ -14,11 +14,18 @@ class Interaction;
 }
 namespace qeli::text {
 class Fonts;
+class TextWindows;
 }
 
 namespace qeli::script {
 
 struct ScriptContext;
+
+// What a wait for the player waits for.
+enum class PlayerWait {
+    PageTurn,     // a full page of text: a click or a Decide key
+    WindowErase,  // the text windows are hidden: a click, a right click or a WindowErase key
+};
 
 // The reading modes as the interpreter and the waits consult them.
 class ReadingRules {
@@ -31,6 +38,12 @@ public:
     // Forgets the Decide presses and clicks counted so far, so that input during a wait neither ends
     // skipping nor counts as a click afterwards.
     virtual void resynchroniseInput(ScriptContext& context) = 0;
+    // Waits until the player does what `kind` waits for, or the run is interrupted.
+    virtual void waitForPlayer(ScriptContext& context, PlayerWait kind) = 0;
+    // The wheel notches counted so far; text output counts a turn during a character's delay as
+    // a Decide press.
+    virtual int32_t wheelTotal() const = 0;
+    virtual void countDecidePress() = 0;
 };
 
 enum class ConfirmKind { OkCancel, Ok, YesNo };
@@ -49,6 +62,9 @@ public:
     // The player's files, written by the main thread now; false when the write failed.
     virtual bool writeSystemData() = 0;
     virtual bool writeAlreadyData() = 0;
+    // `WindowNameSet`: the game window's caption as the game wrote it (Shift-JIS); the game window
+    // keeps it and shows it converted.
+    virtual void setCaption(const std::string& cp932Title) = 0;
 };
 
 struct Services {
@@ -56,6 +72,7 @@ struct Services {
     text::Fonts* fonts = nullptr;
     interaction::Interaction* interaction = nullptr;
     ReadingRules* reading = nullptr;
+    text::TextWindows* textWindows = nullptr;
     GameWindowHost* window = nullptr;
 };
 

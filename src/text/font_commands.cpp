@@ -6,6 +6,8 @@
 #include "graphics/command_support.h"
 #include "script/services.h"
 #include "text/fonts.h"
+#include "text/layer_text.h"
+#include "text/text_services.h"
 
 namespace qeli::text {
 
@@ -14,8 +16,6 @@ namespace {
 using script::CommandResult;
 using script::Param;
 using script::ScriptContext;
-
-Fonts& fontsOf(ScriptContext& c) { return *c.services.fonts; }
 
 // (slot, face, height, weight [, pitch, line advance]) or (slot, face, height, width, weight [...]).
 std::optional<CommandResult> DefaultFontSet(ScriptContext& c, int32_t n, const Param* p) {
@@ -33,7 +33,7 @@ std::optional<CommandResult> DefaultFontSet(ScriptContext& c, int32_t n, const P
 // The number is kept as given; a number outside the slots draws with slot 0.
 std::optional<CommandResult> FontSet(ScriptContext& c, int32_t, const Param* p) {
     std::lock_guard lock(graphics::layerLock(c));
-    if (graphics::Layer* layer = graphics::findLayer(c, p[0].value)) layer->fontNumber = p[1].value;
+    if (graphics::Layer* layer = graphics::findLayer(c, p[0].value)) textOf(*layer).fontSlot = p[1].value;
     return std::nullopt;
 }
 

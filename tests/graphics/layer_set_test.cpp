@@ -199,6 +199,17 @@ TEST(LayerSet, FiltersApplyInTheirFixedOrderAndRemovalWithdrawsSources) {
     EXPECT_EQ(s->x, 3);
 }
 
+// A layer's text state as text output would keep it: the record only.
+class KeptText final : public LayerTextState {
+public:
+    explicit KeptText(const LayerTextRecord& record) : m_record(record) {}
+    LayerTextRecord record() const override { return m_record; }
+    void restore(const LayerTextRecord& record) override { m_record = record; }
+
+private:
+    LayerTextRecord m_record;
+};
+
 TEST(LayerRecord, SaveAndRestoreRoundTrip) {
     std::vector<uint8_t> file{'h', 'e', 'a', 'd'};
     {
@@ -218,7 +229,10 @@ TEST(LayerRecord, SaveAndRestoreRoundTrip) {
         layer.waveAmplitude = 9;
         layer.sepia = true;
         layer.addColour = 0x102030;
-        layer.textRect = {1, 2, 3, 4};
+        LayerTextRecord text;
+        text.rect = {1, 2, 3, 4};
+        text.shadowColour = 0x123456;
+        layer.text = std::make_unique<KeptText>(text);
         auto sprite = std::make_unique<Sprite>();
         ASSERT_TRUE(sprite->startCells(&source.graphic, 0, 5, 6, 102, true));
         sprite->type = SpriteType::Cell;
@@ -238,7 +252,8 @@ TEST(LayerRecord, SaveAndRestoreRoundTrip) {
     EXPECT_EQ(layer.angle, 250.5);
     EXPECT_TRUE(layer.sepia);
     EXPECT_EQ(layer.addColour, 0x102030);
-    EXPECT_EQ(layer.textRect.right, 3);
+    EXPECT_EQ(layer.restoredText().rect.right, 3);
+    EXPECT_EQ(layer.restoredText().shadowColour, 0x123456);
     ASSERT_EQ(layer.sprites().size(), 1u);
     const Sprite& sprite = *layer.sprites()[0];
     EXPECT_EQ(sprite.number, 42);

@@ -36,6 +36,9 @@ public:
     void beforeCommand(script::ScriptContext&) override {}
     bool skipping(const script::ScriptContext&) const override { return skip(); }
     void resynchroniseInput(script::ScriptContext&) override {}
+    void waitForPlayer(script::ScriptContext&, script::PlayerWait) override {}
+    int32_t wheelTotal() const override { return 0; }
+    void countDecidePress() override {}
     std::function<bool()> skip = [] { return false; };
 };
 
