@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/game_host.h"
 #include "app/game_messages.h"
 #include "app/main_window.h"
 #include "app/popup_menu.h"
@@ -301,6 +302,14 @@ TEST(WindowTitle, TheDefaultNamesTheGameFolder) {
         {"/", "qeli"},
     };
     for (const auto& [folder, title] : cases) EXPECT_EQ(defaultWindowTitle(folder), title) << folder;
+}
+
+TEST_F(GameWindowTest, TheGamesCaptionReplacesTheDefaultTitle) {
+    EXPECT_TRUE(window->shownTitle().starts_with("qeli")) << window->shownTitle();
+    GameHost host(*window, *context);
+    host.setCaption("\x83\x51\x81\x5B\x83\x80");  // ゲーム, as a script writes it
+    EXPECT_EQ(window->title(), "\x83\x51\x81\x5B\x83\x80");
+    EXPECT_EQ(window->shownTitle(), "ゲーム");
 }
 
 TEST_F(GameWindowTest, CursorHidesAfterTheAutoHideTimeAndReturnsOnMovement) {
