@@ -100,11 +100,13 @@ void gameEnded(Application& app) {
 }
 
 void shutdown(Application& app) {
+    // The game thread ends first (it was told to at the close or the signal), so that the files hold
+    // everything it did and are not read while it still changes them.
+    app.gameThread.stop();
     writeSystemDataWithRetry(app);
     saved::writeAlreadyData(app.settings, app.readText);
     // TODO: delete save slot 0 and savedata.--- when save slots exist.
     app.instanceLock.reset();
-    app.gameThread.stop();
     app.renderer.stop();
     app.renderer.setPictureShownHandler({});
     app.renderer.detach();
