@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -38,25 +39,43 @@ void setMainThread() {
 
 bool onMainThread() { return std::this_thread::get_id() == state().id; }
 
+// A synchronous call as both threads see it. The caller stops waiting when the loop quits; a call
+// still queued then is never run, because it refers to the caller's frame, which is gone by then.
+struct SynchronousCall {
+    enum class Stage { Queued, Running, Done, Abandoned };
+    Stage stage = Stage::Queued;
+    intptr_t result = 0;
+};
+
 intptr_t runOnMainThread(const std::function<intptr_t()>& fn) {
     if (onMainThread()) return fn();
+    using Stage = SynchronousCall::Stage;
     {
         // After the loop has ended nobody would run the call: the caller gets 0 instead of hanging.
         std::lock_guard lock(state().mutex);
         if (state().quit) return 0;
     }
-    intptr_t result = 0;
-    bool finished = false;
-    postToMainThread([&] {
-        intptr_t r = fn();
+    auto call = std::make_shared<SynchronousCall>();
+    postToMainThread([call, &fn] {
+        {
+            std::lock_guard lock(state().mutex);
+            if (call->stage == Stage::Abandoned) return;
+            call->stage = Stage::Running;
+        }
+        intptr_t result = fn();
         std::lock_guard lock(state().mutex);
-        result = r;
-        finished = true;
+        call->result = result;
+        call->stage = Stage::Done;
         state().done.notify_all();
     });
     std::unique_lock lock(state().mutex);
-    state().done.wait(lock, [&] { return finished || state().quit; });
-    return result;
+    // A call the main thread has begun is waited for even when the loop quits meanwhile.
+    state().done.wait(lock, [&] { return call->stage == Stage::Done || (state().quit && call->stage == Stage::Queued); });
+    if (call->stage != Stage::Done) {
+        call->stage = Stage::Abandoned;
+        return 0;
+    }
+    return call->result;
 }
 
 void postToMainThread(std::function<void()> fn) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/main_thread.h"
+#include "platform/main_thread_internal.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
 #include "support/engine_fixture.h"
@@ -36,6 +37,25 @@ TEST_F(Threads, CallsFromOtherThreadsRunOnTheMainThreadInOrder) {
     ThreadObject late([](ThreadObject&) { EXPECT_EQ(runOnMainThread([] { return intptr_t{5}; }), 0); });
     late.start();
     EXPECT_TRUE(late.stop());
+    setMainThread();
+}
+
+TEST_F(Threads, ACallLeftQueuedWhenTheLoopQuitsIsNeverRun) {
+    std::atomic<int> runs = 0;
+    std::atomic<bool> answered = false;
+    ThreadObject caller([&](ThreadObject&) {
+        EXPECT_EQ(runOnMainThread([&] { return intptr_t{++runs}; }), 0);
+        answered = true;
+    });
+    ASSERT_TRUE(caller.start());
+    while (!mainThreadHasWork()) std::this_thread::yield();
+    quitMainLoop(0);
+    EXPECT_TRUE(caller.stop());
+    EXPECT_TRUE(answered);
+    // What the main thread runs after the loop (shutdown's own calls) must not include it: its
+    // caller, and everything the call refers to, is gone.
+    runQueuedMainThreadCalls();
+    EXPECT_EQ(runs, 0);
     setMainThread();
 }
 
