@@ -180,6 +180,41 @@ TEST_F(TransitionTest, PushFollowsTheClockAndMovesTheOldPictureOut) {
                 << x << "," << y;
 }
 
+// Reading rules that start skipping at a virtual time, as a click during the transition would.
+class SkippingFrom final : public script::ReadingRules {
+public:
+    explicit SkippingFrom(uint64_t ms) : m_ms(ms) {}
+    void beforeCommand(script::ScriptContext&) override {}
+    bool skipping(const script::ScriptContext&) const override { return platform::elapsedMs() >= m_ms; }
+    void resynchroniseInput(script::ScriptContext&) override {}
+
+private:
+    uint64_t m_ms;
+};
+
+TEST_F(TransitionTest, SkippingCutsATransitionShortOrShowsNoneOfIt) {
+    SkippingFrom click(platform::elapsedMs() + 120);
+    context->services.reading = &click;
+    const uint64_t took = timed("Transition", {integer(1), integer(50)});
+    EXPECT_GE(took, 120u) << "16 steps of 50 ms cut in the third, seen by the next frame";
+    EXPECT_LE(took, 136u);
+    EXPECT_EQ(presented.size(), 3u);
+    EXPECT_FALSE(renderer.drawStopped());
+
+    renderer.stopDrawing();
+    presented.clear();
+    EXPECT_LE(timed("UserTransition", {integer(1), script::Param{}, integer(1000)}), 16u) << "at most a frame";
+    EXPECT_FALSE(renderer.drawStopped());
+    EXPECT_TRUE(lastShownIsNew({0, 0, kWidth, kHeight})) << "the next frame shows the new picture whole";
+}
+
+TEST_F(TransitionTest, SkipScrollSpeedTakesOnlySpeedsAboveZero) {
+    EXPECT_EQ(run("SkipScrollSpeed", {integer(0)})->value, 1);
+    EXPECT_EQ(run("SkipScrollSpeed", {integer(4)})->value, 4);
+    EXPECT_EQ(run("SkipScrollSpeed", {})->value, 4);
+    EXPECT_EQ(settings.skipScrollSpeed, 4);
+}
+
 TEST_F(TransitionTest, QuitEndsATransitionAfterItsFirstStep) {
     context->run.requestQuit();
     EXPECT_EQ(timed("Transition", {integer(1), integer(100)}), 0u);
