@@ -23,6 +23,20 @@ void blendRow(uint32_t* out, const uint32_t* from, const uint32_t* to, int32_t c
     for (int32_t i = 0; i < count; ++i) out[i] = blendPixel(from[i], to[i], w);
 }
 
+// Each pixel of the clip from its old pixel, new pixel and rule level.
+template <typename PixelFn>
+void forEachRulePixel(Surface& out, const Surface& from, const Surface& to, const Rect& clip,
+                      const std::vector<uint8_t>& levels, PixelFn pixel) {
+    const int32_t width = clip.right - clip.left;
+    for (int32_t y = clip.top; y < clip.bottom; ++y) {
+        uint32_t* o = rowOf(out, y) + clip.left;
+        const uint32_t* f = rowOf(from, y) + clip.left;
+        const uint32_t* t = rowOf(to, y) + clip.left;
+        const uint8_t* level = levels.data() + size_t(y - clip.top) * size_t(width);
+        for (int32_t x = 0; x < width; ++x) o[x] = pixel(level[x], f[x], t[x]);
+    }
+}
+
 }  // namespace
 
 void blendRect(Surface& out, const Surface& from, const Surface& to, const Rect& r, int32_t weight) {
@@ -66,29 +80,15 @@ std::vector<uint8_t> ruleLevels(const Surface& rule, const Rect& clip) {
 
 void ruleHardStep(Surface& out, const Surface& from, const Surface& to, const Rect& clip,
                   const std::vector<uint8_t>& levels, int32_t step) {
-    const int32_t width = clip.right - clip.left;
-    for (int32_t y = clip.top; y < clip.bottom; ++y) {
-        uint32_t* o = rowOf(out, y) + clip.left;
-        const uint32_t* f = rowOf(from, y) + clip.left;
-        const uint32_t* t = rowOf(to, y) + clip.left;
-        const uint8_t* level = levels.data() + size_t(y - clip.top) * size_t(width);
-        for (int32_t x = 0; x < width; ++x) o[x] = level[x] + step > 254 ? t[x] : f[x];
-    }
+    forEachRulePixel(out, from, to, clip, levels,
+                     [step](int32_t level, uint32_t f, uint32_t t) { return level + step > 254 ? t : f; });
 }
 
 void ruleSoftStep(Surface& out, const Surface& from, const Surface& to, const Rect& clip,
                   const std::vector<uint8_t>& levels, int32_t k) {
-    const int32_t width = clip.right - clip.left;
-    for (int32_t y = clip.top; y < clip.bottom; ++y) {
-        uint32_t* o = rowOf(out, y) + clip.left;
-        const uint32_t* f = rowOf(from, y) + clip.left;
-        const uint32_t* t = rowOf(to, y) + clip.left;
-        const uint8_t* level = levels.data() + size_t(y - clip.top) * size_t(width);
-        for (int32_t x = 0; x < width; ++x) {
-            const int32_t w = std::clamp(level[x] + k - 255, 0, kFullWeight);
-            o[x] = blendPixel(f[x], t[x], static_cast<uint32_t>(w));
-        }
-    }
+    forEachRulePixel(out, from, to, clip, levels, [k](int32_t level, uint32_t f, uint32_t t) {
+        return blendPixel(f, t, static_cast<uint32_t>(std::clamp(level + k - 255, 0, kFullWeight)));
+    });
 }
 
 }  // namespace qeli::graphics

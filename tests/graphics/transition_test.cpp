@@ -9,6 +9,7 @@
 #include "graphics/transition_pacing.h"
 #include "graphics/transition_routines.h"
 #include "platform/clock.h"
+#include "support/command_params.h"
 #include "support/engine_fixture.h"
 
 namespace qeli::graphics {
@@ -16,12 +17,7 @@ namespace {
 
 using script::Param;
 
-Param integer(int32_t value) {
-    Param p;
-    p.value = value;
-    p.empty = false;
-    return p;
-}
+Param integer(int32_t value) { return testing::integerParam(value); }
 
 constexpr int32_t kWidth = 64;
 constexpr int32_t kHeight = 48;
