@@ -135,14 +135,14 @@ void blendedWipe(TransitionStage& s, int32_t type) {
 }
 
 // 23: upper half to the right, lower half to the left; 24 the other way round; 25: left half down,
-// right half up; 26 the other way round.
+// right half up; 26 the other way round. The last band reaches the edge.
 void splitWipe(TransitionStage& s, int32_t type) {
     const Rect& c = s.clip;
     const bool across = type <= 24;
     const bool swapped = type == 24 || type == 26;
     const int32_t extent = across ? c.right - c.left : c.bottom - c.top;
     const Bands bands = splitWipeBands(s.time, s.level, s.waitType, extent);
-    const int32_t steps = extent / bands.band;
+    const int32_t steps = (extent + bands.band - 1) / bands.band;
     if (across) {
         const int32_t middle = c.top + (c.bottom - c.top) / 2;
         twoHalves(s, {c.left, c.top, c.right, middle}, swapped ? Sweep::Left : Sweep::Right,

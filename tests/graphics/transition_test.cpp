@@ -39,13 +39,20 @@ protected:
             lastShown = frame;
         }});
         renderer.start();
+        oldShownNewComposed();
+    }
+    ~TransitionTest() override { renderer.stop(); }
+
+    // As a script does before a transition: the old picture on screen, drawing stopped, the layers
+    // changed to the new one.
+    void oldShownNewComposed() {
+        renderer.startDrawing();
         picture(oldColour);
         renderer.drawNow();
         renderer.stopDrawing();
         picture(newColour);
         presented.clear();
     }
-    ~TransitionTest() override { renderer.stop(); }
 
     // Layer 1 shows the colours of `colour`.
     void picture(uint32_t (*colour)(int32_t, int32_t)) {
@@ -111,8 +118,7 @@ TEST_F(TransitionTest, EffectsOffOrTheSkipSwitchCutToTheNewPicture) {
     run("TransitionMode", {integer(1)});
     run("TransitionSkip", {integer(3)});
     EXPECT_EQ(run("TransitionSkipGet", {})->value, 1);
-    renderer.stopDrawing();
-    presented.clear();
+    oldShownNewComposed();
     EXPECT_EQ(timed("Transition", {integer(1), integer(100)}), 0u);
     EXPECT_TRUE(presented.empty());
 }
@@ -150,15 +156,34 @@ TEST_F(TransitionTest, BlockDissolveOfAHundredPixelSquareCopiesFourBlocksInShuff
 TEST_F(TransitionTest, EveryRoutineEndsOnTheNewPictureWithinItsClip) {
     const Rect clip{4, 0, 60, 48};
     for (int32_t type = 1; type <= 28; ++type) {
-        renderer.stopDrawing();
-        presented.clear();
+        oldShownNewComposed();
         run("Transition", {integer(type), integer(20), integer(clip.left), integer(clip.top), integer(clip.right),
                            integer(clip.bottom)});
         ASSERT_FALSE(presented.empty()) << type;
         EXPECT_TRUE(lastShownIsNew(clip)) << type;
-        picture(type % 2 ? oldColour : newColour);
-        renderer.startDrawing();
-        picture(newColour);
+    }
+}
+
+TEST_F(TransitionTest, FromWaitTypeTwoTheTimeIsThatOfTheWholeTransition) {
+    const struct {
+        int32_t waitType, type, time;
+        uint64_t tookAtLeast, tookAtMost;
+        size_t fewestSteps, mostSteps;
+    } cases[] = {
+        {2, 3, 640, 640, 640, 8, 8},     // 8 bands of 8 pixels, the last one due at the end
+        {2, 1, 160, 160, 160, 16, 16},   // the dissolve's 16 steps
+        {2, 23, 100, 100, 100, 10, 10},  // bands of 64 x 10 / 101 + 1 = 7 pixels
+        {1, 2, -1, 1000, 1016, 60, 64},  // the fade follows the clock, a frame every 16 ms
+    };
+    for (const auto& c : cases) {
+        settings.transitionWaitType = c.waitType;
+        oldShownNewComposed();
+        const uint64_t took = timed("Transition", {integer(c.type), integer(c.time)});
+        EXPECT_GE(took, c.tookAtLeast) << c.type;
+        EXPECT_LE(took, c.tookAtMost) << c.type;
+        EXPECT_GE(presented.size(), c.fewestSteps) << c.type;
+        EXPECT_LE(presented.size(), c.mostSteps) << c.type;
+        EXPECT_TRUE(lastShownIsNew({0, 0, kWidth, kHeight})) << c.type;
     }
 }
 
@@ -197,8 +222,7 @@ TEST_F(TransitionTest, SkippingCutsATransitionShortOrShowsNoneOfIt) {
     EXPECT_EQ(presented.size(), 3u);
     EXPECT_FALSE(renderer.drawStopped());
 
-    renderer.stopDrawing();
-    presented.clear();
+    oldShownNewComposed();
     EXPECT_LE(timed("UserTransition", {integer(1), script::Param{}, integer(1000)}), 16u) << "at most a frame";
     EXPECT_FALSE(renderer.drawStopped());
     EXPECT_TRUE(lastShownIsNew({0, 0, kWidth, kHeight})) << "the next frame shows the new picture whole";
@@ -224,9 +248,8 @@ TEST_F(TransitionTest, ForcedTransitionAfterALoadIsTheOrderedDissolveOverTheWhol
               16u * 50u);
     EXPECT_TRUE(lastShownIsNew({0, 0, kWidth, kHeight}));
 
-    renderer.stopDrawing();
+    oldShownNewComposed();
     renderer.requestForcedTransition();
-    presented.clear();
     EXPECT_EQ(timed("DrawStart", {}), 16u * 50u);
     EXPECT_EQ(presented.size(), 16u);
     EXPECT_EQ(timed("DrawStart", {}), 0u) << "once only";
