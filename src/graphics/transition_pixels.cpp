@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/pixel_rows.h"
+
 namespace qeli::graphics {
 
 namespace {
@@ -20,7 +22,7 @@ inline uint32_t blendPixel(uint32_t from, uint32_t to, uint32_t w) {
 }
 
 void blendRow(uint32_t* out, const uint32_t* from, const uint32_t* to, int32_t count, uint32_t w) {
-    for (int32_t i = 0; i < count; ++i) out[i] = blendPixel(from[i], to[i], w);
+    mixUniformRow(out, from, to, count, w);
 }
 
 // Each pixel of the clip from its old pixel, new pixel and rule level.

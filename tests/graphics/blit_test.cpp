@@ -194,13 +194,17 @@ TEST(AlphaBlendRow, VectorPathsMatchTheScalarReference) {
 TEST(AlphaBlendRow, UniformVectorPathMatchesTheScalarReference) {
     std::mt19937 random(7);
     std::vector<uint32_t> src(67), dst(67);
-    for (uint32_t weight : {1u, 2u, 128u, 254u}) {
-        for (size_t i = 0; i < src.size(); ++i) src[i] = random(), dst[i] = random();
-        std::vector<uint32_t> expected = dst;
-        blendUniformRowScalar(expected.data(), src.data(), 67, weight);
-        blendUniformRow(dst.data(), src.data(), 67, weight);
-        ASSERT_EQ(dst, expected) << weight;
+    for (bool sse2Only : {false, true}) {
+        limitAlphaBlendToSse2(sse2Only);
+        for (uint32_t weight : {0u, 1u, 2u, 128u, 254u, 255u, 256u}) {
+            for (size_t i = 0; i < src.size(); ++i) src[i] = random(), dst[i] = random();
+            std::vector<uint32_t> expected = dst;
+            blendUniformRowScalar(expected.data(), src.data(), 67, weight);
+            blendUniformRow(dst.data(), src.data(), 67, weight);
+            ASSERT_EQ(dst, expected) << alphaBlendPath() << " " << weight;
+        }
     }
+    limitAlphaBlendToSse2(false);
 }
 
 }  // namespace
