@@ -37,6 +37,11 @@ void mixUniformRowScalar(uint32_t* out, const uint32_t* src, const uint32_t* to,
 
 }  // namespace
 
+void mixWeightedRowScalar(uint32_t* out, const uint32_t* src, const uint32_t* to, const uint16_t* weights,
+                          int32_t count) {
+    for (int32_t i = 0; i < count; ++i) mixUniformRowScalar(out + i, src + i, to + i, 1, weights[i]);
+}
+
 void blendUniformRowScalar(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t weight) {
     mixUniformRowScalar(dst, src, dst, count, weight);
 }
@@ -108,19 +113,38 @@ __attribute__((target("avx2"))) int32_t blendAlphaAvx2(uint32_t* dst, const uint
     return i;
 }
 
+// Four pixels s moved towards d: the first two by the weights of wLo, the last two by those of wHi
+// (one 16-bit weight per channel).
+inline __m128i mixFourSse2(__m128i s, __m128i d, __m128i wLo, __m128i wHi) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero)), wLo), 8);
+    __m128i hi = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero)), wHi), 8);
+    return _mm_and_si128(_mm_add_epi8(s, _mm_packus_epi16(lo, hi)), _mm_set1_epi32(0x00FFFFFF));
+}
+
 int32_t mixUniformSse2(uint32_t* out, const uint32_t* src, const uint32_t* to, int32_t count, uint32_t weight) {
-    const __m128i zero = _mm_setzero_si128(), colourBits = _mm_set1_epi32(0x00FFFFFF);
     const __m128i w = _mm_set1_epi16(int16_t(weight));
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        __m128i lo = _mm_srli_epi16(
-            _mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero)), w), 8);
-        __m128i hi = _mm_srli_epi16(
-            _mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero)), w), 8);
-        __m128i mixed = _mm_and_si128(_mm_add_epi8(s, _mm_packus_epi16(lo, hi)), colourBits);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixed);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixFourSse2(s, d, w, w));
+    }
+    return i;
+}
+
+// Four pixels with four weights: each weight spread over its pixel's channels.
+int32_t mixWeightedSse2(uint32_t* out, const uint32_t* src, const uint32_t* to, const uint16_t* weights, int32_t count) {
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        __m128i w = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + i));
+        w = _mm_unpacklo_epi16(w, w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         mixFourSse2(s, d, _mm_unpacklo_epi32(w, w), _mm_unpackhi_epi32(w, w)));
     }
     return i;
 }
@@ -169,6 +193,11 @@ void mixUniformRow(uint32_t* out, const uint32_t* src, const uint32_t* to, int32
     mixUniformRowScalar(out + done, src + done, to + done, count - done, weight);
 }
 
+void mixWeightedRow(uint32_t* out, const uint32_t* src, const uint32_t* to, const uint16_t* weights, int32_t count) {
+    int32_t done = mixWeightedSse2(out, src, to, weights, count);
+    mixWeightedRowScalar(out + done, src + done, to + done, weights + done, count - done);
+}
+
 const char* alphaBlendPath() { return useAvx2() ? "avx2" : "sse2"; }
 
 void limitAlphaBlendToSse2(bool limit) { g_limitToSse2.store(limit, std::memory_order_relaxed); }
@@ -181,6 +210,10 @@ void blendAlphaRow(uint32_t* dst, const uint32_t* src, const uint32_t* alpha, in
 
 void mixUniformRow(uint32_t* out, const uint32_t* src, const uint32_t* to, int32_t count, uint32_t weight) {
     mixUniformRowScalar(out, src, to, count, weight);
+}
+
+void mixWeightedRow(uint32_t* out, const uint32_t* src, const uint32_t* to, const uint16_t* weights, int32_t count) {
+    mixWeightedRowScalar(out, src, to, weights, count);
 }
 
 const char* alphaBlendPath() { return "scalar"; }

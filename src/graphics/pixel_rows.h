@@ -36,5 +36,9 @@ void blendUniformRowScalar(uint32_t* dst, const uint32_t* src, int32_t count, ui
 // The same with d read from `to` and the result written to `out` (which may be `to`), through the
 // widest vector unit the processor has.
 void mixUniformRow(uint32_t* out, const uint32_t* src, const uint32_t* to, int32_t count, uint32_t weight);
+// As `mixUniformRow` with a weight (0 to 256) of its own for each pixel.
+void mixWeightedRow(uint32_t* out, const uint32_t* src, const uint32_t* to, const uint16_t* weights, int32_t count);
+void mixWeightedRowScalar(uint32_t* out, const uint32_t* src, const uint32_t* to, const uint16_t* weights,
+                          int32_t count);
 
 }  // namespace qeli::graphics

@@ -12,40 +12,13 @@ namespace {
 uint32_t* rowOf(Surface& s, int32_t y) { return s.colourRow(s.height() - 1 - y); }
 const uint32_t* rowOf(const Surface& s, int32_t y) { return s.colourRow(s.height() - 1 - y); }
 
-// from + floor((to - from) x w / 256) equals floor((from x (256 - w) + to x w) / 256): no channel
-// product leaves its 16 bits, so red and blue go through one multiplication, green through another.
-inline uint32_t blendPixel(uint32_t from, uint32_t to, uint32_t w) {
-    const uint32_t keep = kFullWeight - w;
-    uint32_t rb = ((from & 0x00FF00FFu) * keep + (to & 0x00FF00FFu) * w) >> 8;
-    uint32_t g = ((from & 0x0000FF00u) * keep + (to & 0x0000FF00u) * w) >> 8;
-    return (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
-}
-
-void blendRow(uint32_t* out, const uint32_t* from, const uint32_t* to, int32_t count, uint32_t w) {
-    mixUniformRow(out, from, to, count, w);
-}
-
-// Each pixel of the clip from its old pixel, new pixel and rule level.
-template <typename PixelFn>
-void forEachRulePixel(Surface& out, const Surface& from, const Surface& to, const Rect& clip,
-                      const std::vector<uint8_t>& levels, PixelFn pixel) {
-    const int32_t width = clip.right - clip.left;
-    for (int32_t y = clip.top; y < clip.bottom; ++y) {
-        uint32_t* o = rowOf(out, y) + clip.left;
-        const uint32_t* f = rowOf(from, y) + clip.left;
-        const uint32_t* t = rowOf(to, y) + clip.left;
-        const uint8_t* level = levels.data() + size_t(y - clip.top) * size_t(width);
-        for (int32_t x = 0; x < width; ++x) o[x] = pixel(level[x], f[x], t[x]);
-    }
-}
-
 }  // namespace
 
 void blendRect(Surface& out, const Surface& from, const Surface& to, const Rect& r, int32_t weight) {
     if (isEmpty(r)) return;
     const auto w = static_cast<uint32_t>(std::clamp(weight, 0, kFullWeight));
     for (int32_t y = r.top; y < r.bottom; ++y)
-        blendRow(rowOf(out, y) + r.left, rowOf(from, y) + r.left, rowOf(to, y) + r.left, r.right - r.left, w);
+        mixUniformRow(rowOf(out, y) + r.left, rowOf(from, y) + r.left, rowOf(to, y) + r.left, r.right - r.left, w);
 }
 
 void copyRect(Surface& out, const Surface& src, const Rect& r) {
@@ -82,15 +55,26 @@ std::vector<uint8_t> ruleLevels(const Surface& rule, const Rect& clip) {
 
 void ruleHardStep(Surface& out, const Surface& from, const Surface& to, const Rect& clip,
                   const std::vector<uint8_t>& levels, int32_t step) {
-    forEachRulePixel(out, from, to, clip, levels,
-                     [step](int32_t level, uint32_t f, uint32_t t) { return level + step > 254 ? t : f; });
+    const int32_t width = clip.right - clip.left;
+    for (int32_t y = clip.top; y < clip.bottom; ++y) {
+        uint32_t* o = rowOf(out, y) + clip.left;
+        const uint32_t* f = rowOf(from, y) + clip.left;
+        const uint32_t* t = rowOf(to, y) + clip.left;
+        const uint8_t* level = levels.data() + size_t(y - clip.top) * size_t(width);
+        for (int32_t x = 0; x < width; ++x) o[x] = level[x] + step > 254 ? t[x] : f[x];
+    }
 }
 
 void ruleSoftStep(Surface& out, const Surface& from, const Surface& to, const Rect& clip,
                   const std::vector<uint8_t>& levels, int32_t k) {
-    forEachRulePixel(out, from, to, clip, levels, [k](int32_t level, uint32_t f, uint32_t t) {
-        return blendPixel(f, t, static_cast<uint32_t>(std::clamp(level + k - 255, 0, kFullWeight)));
-    });
+    const int32_t width = clip.right - clip.left;
+    std::vector<uint16_t> weights(size_t(std::max(width, 0)));
+    for (int32_t y = clip.top; y < clip.bottom; ++y) {
+        const uint8_t* level = levels.data() + size_t(y - clip.top) * size_t(width);
+        for (int32_t x = 0; x < width; ++x) weights[size_t(x)] = uint16_t(std::clamp(level[x] + k - 255, 0, kFullWeight));
+        mixWeightedRow(rowOf(out, y) + clip.left, rowOf(from, y) + clip.left, rowOf(to, y) + clip.left, weights.data(),
+                       width);
+    }
 }
 
 }  // namespace qeli::graphics

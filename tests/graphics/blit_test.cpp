@@ -207,5 +207,18 @@ TEST(AlphaBlendRow, UniformVectorPathMatchesTheScalarReference) {
     limitAlphaBlendToSse2(false);
 }
 
+TEST(AlphaBlendRow, PerPixelWeightsMatchTheScalarReference) {
+    std::mt19937 random(9);
+    std::vector<uint32_t> src(67), to(67), out(67), expected(67);
+    std::vector<uint16_t> weights(67);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = random(), to[i] = random(), weights[i] = uint16_t(random() % 257);
+    weights[0] = 0;
+    weights[1] = 256;
+    mixWeightedRowScalar(expected.data(), src.data(), to.data(), weights.data(), 67);
+    mixWeightedRow(out.data(), src.data(), to.data(), weights.data(), 67);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(out[1], to[1] & 0xFFFFFF);
+}
+
 }  // namespace
 }  // namespace qeli::graphics
