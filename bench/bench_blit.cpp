@@ -1,5 +1,6 @@
 // Blits against their references in one run: the alpha-image blit beside pixman's OVER of the same
-// size, the opaque blit and the fill beside memcpy of the same bytes.
+// size, the opaque blit and the fill beside memcpy of the same bytes; one step of a fade and one of a
+// soft rule-image transition over the frame beside memcpy of the frame.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -11,6 +12,7 @@
 
 #include "graphics/blit.h"
 #include "graphics/pixel_rows.h"
+#include "graphics/transition_pixels.h"
 
 using namespace qeli::graphics;
 
@@ -98,10 +100,36 @@ void copyBytes(benchmark::State& state, int32_t w, int32_t h) {
     setBytes(state, w, h);
 }
 
+// The old and new pictures blended into the frame at a weight that changes every step.
+void fadeStep(benchmark::State& state, int32_t w, int32_t h) {
+    Surface from = randomSurface(w, h, SurfaceKind::Opaque), to = randomSurface(w, h, SurfaceKind::Opaque);
+    Surface out = randomSurface(w, h, SurfaceKind::Opaque);
+    int32_t weight = 0;
+    for (auto _ : state) {
+        blendRect(out, from, to, {0, 0, w, h}, ++weight & 0xFF);
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, w, h);
+}
+
+// A rule picture of random greys, half way through the soft edge's steps.
+void ruleSoftStepOf(benchmark::State& state, int32_t w, int32_t h) {
+    Surface from = randomSurface(w, h, SurfaceKind::Opaque), to = randomSurface(w, h, SurfaceKind::Opaque);
+    Surface out = randomSurface(w, h, SurfaceKind::Opaque);
+    const Rect all{0, 0, w, h};
+    const std::vector<uint8_t> levels = ruleLevels(randomSurface(w, h, SurfaceKind::Opaque), all);
+    for (auto _ : state) {
+        ruleSoftStep(out, from, to, all, levels, 256);
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, w, h);
+}
+
 }  // namespace
 
 // Each size is a group: the alpha-image blit beside pixman's OVER (the reference) and memcpy of the
-// same bytes; the opaque blit and the fill beside memcpy (the reference).
+// same bytes; the opaque blit and the fill beside memcpy (the reference); the transition steps beside
+// memcpy of the frame (the reference).
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (auto [w, h] : {std::pair{640, 480}, {1920, 1080}}) {
@@ -113,6 +141,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("OpaqueBlit " + size + ":blit").c_str(), opaqueBlit, w, h);
         benchmark::RegisterBenchmark(("OpaqueBlit " + size + ":fill").c_str(), fill, w, h);
         benchmark::RegisterBenchmark(("OpaqueBlit " + size + ":reference").c_str(), copyBytes, w, h);
+        benchmark::RegisterBenchmark(("TransitionStep " + size + ":fade").c_str(), fadeStep, w, h);
+        benchmark::RegisterBenchmark(("TransitionStep " + size + ":rule soft").c_str(), ruleSoftStepOf, w, h);
+        benchmark::RegisterBenchmark(("TransitionStep " + size + ":reference").c_str(), copyBytes, w, h);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

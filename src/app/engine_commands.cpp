@@ -15,7 +15,7 @@ namespace qeli::app {
 std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
     return {systemCommandRows(),          script::valueCommandRows(),     script::controlFlowCommandRows(),
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
-            graphics::spriteCommandRows(),  graphics::drawStateCommandRows(),
+            graphics::spriteCommandRows(),  graphics::drawStateCommandRows(), graphics::transitionCommandRows(),
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows()};
 }

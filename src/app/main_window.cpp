@@ -176,7 +176,7 @@ void classMainWindow::onInitMenuPopup() {
     state.desktopBitsPerPixel = m_display.desktopBitsPerPixel;
     state.textSpeed = m_context.preferences.textSpeed;
     state.effectLevel = m_context.preferences.effectLevel;
-    state.transitionSkip = m_interaction.modes.transitionSkip != 0;
+    state.transitionSkip = m_context.preferences.transitionSkip != 0;
     state.saveEnable = m_interaction.modes.saveEnable != 0;
     state.loadEnable = m_interaction.modes.loadEnable != 0;
     state.skipMode = m_interaction.modes.skip != 0;
@@ -206,8 +206,8 @@ intptr_t classMainWindow::onCommand(uint32_t id, intptr_t lParam) {
     case EffectSpeed: setEffectLevel(0); return 0;
     case EffectNormal: setEffectLevel(1); return 0;
     case EffectQuality: setEffectLevel(2); return 0;
-    case TransitionOn: m_interaction.modes.transitionSkip = 0; return 0;
-    case TransitionOff: m_interaction.modes.transitionSkip = 1; return 0;
+    case TransitionOn: m_context.preferences.transitionSkip = 0; return 0;
+    case TransitionOff: m_context.preferences.transitionSkip = 1; return 0;
     case Skip: m_interaction.modes.skip = !m_interaction.modes.skip; abortNotice(); return 0;
     case AlreadySkip: m_interaction.modes.alreadySkip = !m_interaction.modes.alreadySkip; abortNotice(); return 0;
     case AutoPlay: m_interaction.modes.autoMode = !m_interaction.modes.autoMode; abortNotice(); return 0;

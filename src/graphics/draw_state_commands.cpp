@@ -4,20 +4,25 @@
 #include "graphics/command_support.h"
 #include "graphics/graphic_commands.h"
 #include "graphics/renderer.h"
+#include "graphics/transition.h"
 
 namespace qeli::graphics {
 
 namespace {
 
-// TODO: the weather background picture and the transition forced after loading a save made in the
-// draw-stop state, once weather effects, transitions and save slots exist.
+// TODO: the weather background picture once weather effects exist.
 std::optional<CommandResult> DrawStop(ScriptContext& c, int32_t, const Param*) {
     rendererOf(c).stopDrawing();
     return std::nullopt;
 }
 
+// After loading a game saved in the draw-stop state, the picture comes up with the forced transition.
 std::optional<CommandResult> DrawStart(ScriptContext& c, int32_t, const Param*) {
-    rendererOf(c).startDrawing();
+    if (rendererOf(c).takeForcedTransition()) {
+        runTransition(c, 1, -1, std::nullopt);
+    } else {
+        rendererOf(c).startDrawing();
+    }
     rendererOf(c).pictureShown();
     return std::nullopt;
 }

@@ -8,10 +8,12 @@
 
 namespace qeli::graphics {
 
-// graphic_commands.cpp, graphic_motion_commands.cpp, sprite_commands.cpp, draw_state_commands.cpp.
+// graphic_commands.cpp, graphic_motion_commands.cpp, sprite_commands.cpp, draw_state_commands.cpp,
+// transition_commands.cpp.
 std::span<const script::CommandBinding> graphicCommandRows();
 std::span<const script::CommandBinding> graphicMotionCommandRows();
 std::span<const script::CommandBinding> spriteCommandRows();
 std::span<const script::CommandBinding> drawStateCommandRows();
+std::span<const script::CommandBinding> transitionCommandRows();
 
 }  // namespace qeli::graphics

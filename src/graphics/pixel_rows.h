@@ -30,8 +30,15 @@ const char* alphaBlendPath();
 // For tests and benchmarks: restrict the vector path (false: the widest one available again).
 void limitAlphaBlendToSse2(bool limit);
 
-// One weight w (1 to 254) for every channel: s + floor((d - s) * w / 256), the spare byte 0.
+// One weight w (0 to 256) for every channel: s + floor((d - s) * w / 256), the spare byte 0.
 void blendUniformRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t weight);
 void blendUniformRowScalar(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t weight);
+// The same with d read from `to` and the result written to `out` (which may be `to`), through the
+// widest vector unit the processor has.
+void mixUniformRow(uint32_t* out, const uint32_t* src, const uint32_t* to, int32_t count, uint32_t weight);
+// As `mixUniformRow` with a weight (0 to 256) of its own for each pixel.
+void mixWeightedRow(uint32_t* out, const uint32_t* src, const uint32_t* to, const uint16_t* weights, int32_t count);
+void mixWeightedRowScalar(uint32_t* out, const uint32_t* src, const uint32_t* to, const uint16_t* weights,
+                          int32_t count);
 
 }  // namespace qeli::graphics

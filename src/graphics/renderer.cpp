@@ -85,14 +85,31 @@ Rect Renderer::Composition::produceFrame(Surface& frame, Surface& work) {
     Rect dirty = intersect(set.dirty(), {0, 0, work.width(), work.height()});
     set.takeDirty();
     if (isEmpty(dirty)) return {};
-    // Where no layer covers the frame it shows white, as when the window was made, rather than
-    // whatever was drawn there before.
-    work.fillRect(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, 0xFFFFFF);
-    // TODO: skip the weather layers at effect level -1 once weather effects exist.
-    compose(set, work, dirty, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 0,
-            &m_renderer.m_cache);
+    m_renderer.composeWork(dirty);
     blit(frame, dirty.left, dirty.top, work, dirty.left, dirty.top, dirty.right, dirty.bottom, 0);
     return dirty;
+}
+
+void Renderer::composeWork(const Rect& area) {
+    if (!m_set || isEmpty(area)) return;
+    // Where no layer covers the frame it shows white, as when the window was made, rather than
+    // whatever was drawn there before.
+    m_work.fillRect(area.left, area.top, area.right - area.left, area.bottom - area.top, 0xFFFFFF);
+    // TODO: skip the weather layers at effect level -1 once weather effects exist.
+    compose(*m_set, m_work, area, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 0,
+            &m_cache);
+}
+
+void Renderer::present(const Rect& changed) {
+    LayerLock lock(m_lock);
+    if (m_attached && m_target.present && !isEmpty(changed)) m_target.present(m_frame, changed);
+}
+
+void Renderer::releaseFrame() {
+    LayerLock lock(m_lock);
+    m_producer = &m_composition;
+    m_drawStopped = false;
+    if (m_set) m_set->invalidateAll();
 }
 
 void Renderer::drawNow() {

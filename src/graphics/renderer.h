@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "graphics/compose.h"
 #include "graphics/graphic_loader.h"
@@ -96,6 +97,21 @@ public:
     // The state alone, without `DrawStop`'s picture: text shown whole switches it around its output.
     void setDrawStopped(bool stopped) { m_drawStopped = stopped; }
 
+    // What a transition draws with, the layer lock held: the frame surface it draws its steps into,
+    // the work surface that `composeWork` fills with the new picture within a rectangle, and
+    // `present`, which shows a rectangle of the frame surface whatever the draw-stop state.
+    Surface& frameSurface() { return m_frame; }
+    const Surface& workSurface() const { return m_work; }
+    void composeWork(const Rect& area);
+    void present(const Rect& changed);
+    // A transition gives the frame back: the draw-stop state ends and the whole frame is drawn anew
+    // by the next frame.
+    void releaseFrame();
+    // A game loaded in the draw-stop state comes up with a transition at the next `DrawStart` or
+    // `Transition`; taking the request clears it.
+    void requestForcedTransition() { m_forcedTransition = true; }
+    bool takeForcedTransition() { return std::exchange(m_forcedTransition, false); }
+
     // The picture the player is to look at is complete (a wait for the player begins, `DrawStart`):
     // the handler set by the application takes a screenshot when asked to.
     void setPictureShownHandler(std::function<void()> handler) { m_pictureShown = std::move(handler); }
@@ -140,6 +156,7 @@ private:
     uint32_t m_lastTickMs = 0;
     std::atomic<bool> m_drawStopped{false};
     bool m_drawing = false;
+    bool m_forcedTransition = false;
     std::atomic<uint64_t> m_frames{0};
     std::function<void()> m_pictureShown;
 };

@@ -41,7 +41,6 @@ struct PlayModes {
     std::atomic<uint8_t> autoMode{0};
     std::atomic<uint8_t> saveEnable{0};
     std::atomic<uint8_t> loadEnable{0};
-    std::atomic<uint8_t> transitionSkip{0};
 };
 
 // The counts as the last resynchronisation saw them: input since differs from them.

@@ -1,6 +1,7 @@
 // The player's preferences that System.dat keeps beside the global variables: text speed, effect
-// level, full screen, renderer mode, the chosen display mode and the play time. The menu changes
-// some of them on the main thread while the game thread reads them, so those are atomic.
+// level, full screen, renderer mode, the chosen display mode and the play time; beside them the
+// menu's transition switch, which System.dat does not keep. The menu changes some of them on the
+// main thread while the game thread reads them, so those are atomic.
 #pragma once
 
 #include <atomic>
@@ -14,6 +15,8 @@ namespace qeli::saved {
 struct Preferences {
     std::atomic<int32_t> textSpeed{30};
     std::atomic<int32_t> effectLevel{2};
+    // Transitions are not shown while set (the menu's 画面切替効果 OFF, `TransitionSkip`).
+    std::atomic<uint8_t> transitionSkip{0};
     std::atomic<uint8_t> fullScreen{0};
     // A run started with --fullscreen or --window: that mode (0 or 1; -1 for other runs) and the one
     // System.dat holds, which is written back for as long as the player keeps the run's mode.

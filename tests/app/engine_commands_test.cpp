@@ -16,7 +16,7 @@ namespace {
 std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
     return {systemCommandRows(),           script::valueCommandRows(),     script::controlFlowCommandRows(),
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
-            graphics::spriteCommandRows(),  graphics::drawStateCommandRows(),
+            graphics::spriteCommandRows(),  graphics::drawStateCommandRows(), graphics::transitionCommandRows(),
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows()};
 }

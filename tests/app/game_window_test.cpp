@@ -80,7 +80,7 @@ TEST_F(GameWindowTest, MenuMarksFollowTheStateAndCommandsChangeIt) {
     EXPECT_EQ(preferences.effectLevel, 0);
     EXPECT_TRUE(item(menu_id::EffectSpeed).checked);
     send(wm::Command, menu_id::TransitionOff);
-    EXPECT_EQ(interaction.modes.transitionSkip, 1);
+    EXPECT_EQ(preferences.transitionSkip, 1);
     EXPECT_TRUE(item(menu_id::TransitionOff).checked);
     EXPECT_FALSE(item(menu_id::TransitionOn).checked);
 

@@ -194,13 +194,30 @@ TEST(AlphaBlendRow, VectorPathsMatchTheScalarReference) {
 TEST(AlphaBlendRow, UniformVectorPathMatchesTheScalarReference) {
     std::mt19937 random(7);
     std::vector<uint32_t> src(67), dst(67);
-    for (uint32_t weight : {1u, 2u, 128u, 254u}) {
-        for (size_t i = 0; i < src.size(); ++i) src[i] = random(), dst[i] = random();
-        std::vector<uint32_t> expected = dst;
-        blendUniformRowScalar(expected.data(), src.data(), 67, weight);
-        blendUniformRow(dst.data(), src.data(), 67, weight);
-        ASSERT_EQ(dst, expected) << weight;
+    for (bool sse2Only : {false, true}) {
+        limitAlphaBlendToSse2(sse2Only);
+        for (uint32_t weight : {0u, 1u, 2u, 128u, 254u, 255u, 256u}) {
+            for (size_t i = 0; i < src.size(); ++i) src[i] = random(), dst[i] = random();
+            std::vector<uint32_t> expected = dst;
+            blendUniformRowScalar(expected.data(), src.data(), 67, weight);
+            blendUniformRow(dst.data(), src.data(), 67, weight);
+            ASSERT_EQ(dst, expected) << alphaBlendPath() << " " << weight;
+        }
     }
+    limitAlphaBlendToSse2(false);
+}
+
+TEST(AlphaBlendRow, PerPixelWeightsMatchTheScalarReference) {
+    std::mt19937 random(9);
+    std::vector<uint32_t> src(67), to(67), out(67), expected(67);
+    std::vector<uint16_t> weights(67);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = random(), to[i] = random(), weights[i] = uint16_t(random() % 257);
+    weights[0] = 0;
+    weights[1] = 256;
+    mixWeightedRowScalar(expected.data(), src.data(), to.data(), weights.data(), 67);
+    mixWeightedRow(out.data(), src.data(), to.data(), weights.data(), 67);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(out[1], to[1] & 0xFFFFFF);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "graphics/graphic_commands.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
+#include "support/command_params.h"
 #include "support/engine_fixture.h"
 #include "support/picture_writer.h"
 
@@ -16,12 +17,7 @@ namespace {
 using script::CommandResult;
 using script::Param;
 
-Param integer(int32_t value) {
-    Param p;
-    p.value = value;
-    p.empty = false;
-    return p;
-}
+Param integer(int32_t value) { return testing::integerParam(value); }
 
 Param text(const char* value) {
     Param p;
