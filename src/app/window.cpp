@@ -213,9 +213,15 @@ intptr_t classWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr
         if (lParam != -1) return 0;
         showPopupMenu(m_mouseX, m_mouseY);
         return 0;
+    case MSG_HIDE_TEXT_WINDOW:
+        // The menu's テキストウィンドウを消す: a key wait hides the text windows.
+        ++input.hideTextWindowRequests;
+        m_context.wake.wake();
+        break;
     case wm::MouseWheel: {
         auto distance = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
         if (distance != 0) input.wheelTotal += distance / platform::kWheelDelta;
+        if (distance < 0) ++input.wheelBackwardTurns;
         m_context.wake.wake();
         break;
     }

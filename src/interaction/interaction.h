@@ -26,8 +26,12 @@ struct InputCounters {
     std::atomic<bool> rightDown{false};
     std::atomic<bool> middleDown{false};
     std::atomic<int32_t> wheelTotal{0};
+    // Wheel messages turning backward (toward the player), which advance a key wait.
+    std::atomic<uint32_t> wheelBackwardTurns{0};
     // The window's abort notices (a mode switched from a key or the menu): each ends a running wait.
     std::atomic<uint32_t> abortNotices{0};
+    // The menu's request to hide the text windows (MSG_HIDE_TEXT_WINDOW).
+    std::atomic<uint32_t> hideTextWindowRequests{0};
     // Which keys (virtual-key codes) are held now, for the keys that act while held (KeyInSkip).
     std::array<std::atomic<bool>, 256> keyDown{};
     // Main thread only: a held key counts once until it is released.

@@ -25,24 +25,24 @@ enum class Choice { None, Advance, WindowErase, KeyInSkip, Aborted };
 
 // The input counts at the start of a turn: a selection is input counted since.
 struct TurnStart {
-    uint32_t decide, left, erase;
-    int32_t wheel;
-    uint32_t aborts;
+    uint32_t decide, left, erase, hideRequests, wheelBackward, aborts;
 };
 
 TurnStart turnStart(const Interaction& in) {
-    return {in.input.decidePresses, in.input.leftPresses, in.input.windowErasePresses, in.input.wheelTotal,
-            in.input.abortNotices};
+    return {in.input.decidePresses,          in.input.leftPresses,        in.input.windowErasePresses,
+            in.input.hideTextWindowRequests, in.input.wheelBackwardTurns, in.input.abortNotices};
 }
 
 Choice choiceSince(const script::ScriptContext& c, const Interaction& in, const TurnStart& start) {
     const int32_t mask = in.keyWait.functionMask;
     // A click anywhere, a Decide key or the wheel turned backward.
     if (in.input.decidePresses != start.decide || in.input.leftPresses != start.left ||
-        in.input.wheelTotal < start.wheel)
+        in.input.wheelBackwardTurns != start.wheelBackward)
         return Choice::Advance;
-    if ((mask & fn::kWindowErase) && (mask & fn::kWindowEraseKeys) && in.input.windowErasePresses != start.erase)
-        return Choice::WindowErase;
+    if (mask & fn::kWindowErase) {
+        if (in.input.hideTextWindowRequests != start.hideRequests) return Choice::WindowErase;
+        if ((mask & fn::kWindowEraseKeys) && in.input.windowErasePresses != start.erase) return Choice::WindowErase;
+    }
     // Holding a KeyInSkip key passes the wait only where the script lets text be skipped.
     const script::ScriptRecord* record = c.top();
     if (record && record->skipLevel != 0 && in.keyInSkipHeld()) return Choice::KeyInSkip;
@@ -100,7 +100,7 @@ public:
         while (again) {
             again = false;
             const TurnStart start = turnStart(m_in);
-            script::WaitRule rule = script::WaitRule::until([&] { return choiceSince(m_c, m_in, start) != Choice::None; });
+            auto rule = script::WaitRule::until([&] { return choiceSince(m_c, m_in, start) != Choice::None; });
             rule.endOnSkipping = false;
             rule.startMs = platform::nowMs();
             if (m_in.modes.autoMode && m_autoWait) {
@@ -166,7 +166,8 @@ void keyWait(script::ScriptContext& c, Interaction& in) {
     in.synchronised.decidePresses = in.input.decidePresses.load();
     in.synchronised.leftPresses = in.input.leftPresses.load();
     if (in.skipping(c)) {
-        showPicture(c);
+        // Skipped pages are drawn but not shown as a picture the player looked at.
+        if (c.services.renderer) c.services.renderer->drawNow();
         return endKeyWait(c, in);
     }
     const std::vector<graphics::Layer*> changed = applyShowHideLists(c, in.keyWait);
