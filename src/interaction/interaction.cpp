@@ -6,7 +6,8 @@
 
 namespace qeli::interaction {
 
-// TODO: the reading modes' own rules (a click ending skip mode, auto mode) arrive with the key wait.
+// TODO: before each command, input counted since the last resynchronisation switching the modes off,
+// and the mode icons brought in line, once the icons exist.
 void Interaction::beforeCommand(script::ScriptContext&) {}
 
 bool Interaction::keyInSkipHeld() const {
