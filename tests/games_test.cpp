@@ -1,7 +1,7 @@
 // Runs every game under tests/games/ with `qeli --headless GAME --dump` in a copy of its folder and
 // compares the dump with the game's expected.json: each key given there must have exactly that value.
-// A game with an input.txt is played by it (--input), its shots written beside the copy; a game with a
-// pixels.txt has the colours of its shots checked: lines "SHOT X Y RRGGBB", each channel within 2.
+// A game with an input.txt is played by it (--input), its shots written beside the copy; a game with an
+// arguments.txt gets its lines as further arguments (--autoplay); a game with a pixels.txt has the colours of its shots checked: lines "SHOT X Y RRGGBB", each channel within 2.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,6 +63,11 @@ TEST_P(GameTest, DumpMatchesExpectations) {
     std::vector<std::string> arguments;
     if (fs::exists(game / "input.txt"))
         arguments = {"--input", (game / "input.txt").string(), "--screenshot-dir", (scratch.path() / "shots").string()};
+    if (fs::exists(game / "arguments.txt")) {
+        std::istringstream lines(readFileText(game / "arguments.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) arguments.push_back(line);
+    }
     const QeliRun run = runQeliHeadless(game.string(), arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 

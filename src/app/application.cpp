@@ -23,6 +23,9 @@ namespace qeli::app {
 
 namespace {
 
+// `--autoplay`: how long each key wait shows its page before the Decide press.
+constexpr uint32_t kAutoplayDelayMs = 500;
+
 std::unique_ptr<platform::InstanceLock> takeSingleInstanceLock() {
     std::string directory = platform::currentDirectory();
     std::string name = singleInstanceName(platform::utf8ToCp932(directory).value_or(directory));
@@ -174,6 +177,8 @@ int runApplication(Application& app, const CommandLine& commandLine) {
         return exitCodeFor(app, kExitAlreadyRunning);
     }
     readSettingsAndPlayerFiles(app, commandLine);
+    app.interaction.modes.exclusive = app.settings.modeExclusive;
+    if (commandLine.autoplay) app.interaction.autoplayDelayMs = kAutoplayDelayMs;
     if (!firstSystemDataWrite(app)) return exitCodeFor(app, kExitPlayed);
 
     chooseDisplay(app);

@@ -20,6 +20,7 @@ const char* usageText() {
            "  --save-dir DIR       keep System.dat, Already.dat and saves in DIR\n"
            "  --screenshot-dir DIR write a PNG of the frame whenever the game waits for the player\n"
            "  --input FILE         play the keys, clicks and answers of FILE as the player's\n"
+           "  --autoplay           press Decide at every key wait, half a second after it starts\n"
            "  --font-map WIN=FACE  draw the game's font WIN with the installed FACE (repeatable)\n";
 }
 
@@ -40,6 +41,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             line.version = true;
         } else if (arg == "--fullscreen" || arg == "--window") {
             line.fullScreen = arg == "--fullscreen";
+        } else if (arg == "--autoplay") {
+            line.autoplay = true;
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--dump") {

@@ -6,6 +6,7 @@
 
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
+#include "interaction/interaction_commands.h"
 #include "script/script_commands.h"
 #include "text/font_commands.h"
 #include "text/message_commands.h"
@@ -17,7 +18,9 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
             graphics::spriteCommandRows(),  graphics::drawStateCommandRows(), graphics::transitionCommandRows(),
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
-            text::colourCommandRows()};
+            text::colourCommandRows(),
+            interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
+            interaction::systemKeyCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

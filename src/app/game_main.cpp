@@ -43,9 +43,10 @@ void runOnce(Application& app) {
     script::RunControl& run = app.context.run;
     run.restart = 0;
     app.interaction.modes.autoMode = 0;
+    app.interaction.modes.skipNoDraw = 0;
     freshLayerSet(app);
     text::startRun(app.context);
-    // TODO: clear skip-no-draw and switch the weather off when those subsystems exist.
+    // TODO: switch the weather off when that subsystem exists.
     std::string first = "start.qls";
     if (run.restartScriptName) {
         first = std::move(*run.restartScriptName);

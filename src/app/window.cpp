@@ -17,10 +17,6 @@ namespace qeli::app {
 
 namespace {
 
-bool inTable(const std::vector<int32_t>& table, uintptr_t key) {
-    return std::find(table.begin(), table.end(), static_cast<int32_t>(key)) != table.end();
-}
-
 // Bit 30 of a key message's lParam: the key was already down (an auto-repeat).
 bool isRepeat(intptr_t lParam) { return (static_cast<uint32_t>(lParam) >> 30) & 1; }
 
@@ -108,6 +104,8 @@ bool classWindow::anyHookBusy() const {
 }
 
 void classWindow::abortNotice() {
+    ++input.abortNotices;
+    m_context.wake.wake();
     std::lock_guard lock(m_hookMutex);
     for (int i = 0; i < m_hookCount; ++i)
         if (m_hooks[i]) m_hooks[i]->messageHandler(platform::wm::Destroy, 0, 0);
@@ -152,21 +150,22 @@ void classWindow::countButton(uint32_t message) {
 }
 
 bool classWindow::countKey(uint32_t message, uintptr_t key, intptr_t lParam) {
+    if (key < input.keyDown.size()) input.keyDown[key] = message != platform::wm::KeyUp;
     if (message == platform::wm::KeyUp) {
-        if (inTable(m_interaction.keys.decide, key)) input.decideMark = false;
-        if (inTable(m_interaction.keys.windowErase, key)) input.windowEraseMark = false;
+        if (m_interaction.keys.decide.contains(key)) input.decideMark = false;
+        if (m_interaction.keys.windowErase.contains(key)) input.windowEraseMark = false;
         return false;
     }
     if (isRepeat(lParam)) return false;
-    if (inTable(m_interaction.keys.decide, key) && !input.decideMark) {
+    if (m_interaction.keys.decide.contains(key) && !input.decideMark) {
         input.decideMark = true;
         ++input.decidePresses;
     }
-    if (inTable(m_interaction.keys.windowErase, key) && !input.windowEraseMark) {
+    if (m_interaction.keys.windowErase.contains(key) && !input.windowEraseMark) {
         input.windowEraseMark = true;
         ++input.windowErasePresses;
     }
-    if (inTable(m_interaction.keys.skip, key)) {
+    if (m_interaction.keys.skip.contains(key)) {
         m_interaction.modes.skip = !m_interaction.modes.skip;
         abortNotice();
     }
@@ -214,9 +213,15 @@ intptr_t classWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr
         if (lParam != -1) return 0;
         showPopupMenu(m_mouseX, m_mouseY);
         return 0;
+    case MSG_HIDE_TEXT_WINDOW:
+        // The menu's テキストウィンドウを消す: a key wait hides the text windows.
+        ++input.hideTextWindowRequests;
+        m_context.wake.wake();
+        break;
     case wm::MouseWheel: {
         auto distance = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
         if (distance != 0) input.wheelTotal += distance / platform::kWheelDelta;
+        if (distance < 0) ++input.wheelBackwardTurns;
         m_context.wake.wake();
         break;
     }

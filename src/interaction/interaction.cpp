@@ -1,20 +1,30 @@
 #include "interaction/interaction.h"
 
+#include "interaction/key_wait.h"
 #include "script/script_context.h"
 #include "script/wait.h"
 
 namespace qeli::interaction {
 
-// TODO: the reading modes' own rules (a click ending skip mode, auto mode) arrive with the key wait.
+// TODO: before each command, input counted since the last resynchronisation switching the modes off,
+// and the mode icons brought in line, once the icons exist.
 void Interaction::beforeCommand(script::ScriptContext&) {}
 
-// TODO: held KeyInSkip keys and skip-no-draw count too once the key wait brings them.
+bool Interaction::keyInSkipHeld() const {
+    return keys.keyInSkip.any([&](int32_t key) {
+        return key > 0 && key < 256 && input.keyDown[size_t(key)].load(std::memory_order_relaxed);
+    });
+}
+
+// Called for every character of text output: a handful of comparisons and the held KeyInSkip keys.
 bool Interaction::skipping(const script::ScriptContext& context) const {
     const script::ScriptRecord* record = context.top();
     if (!record || record->skipLevel == 0) return false;
     if (modes.skip || (modes.alreadySkip && context.alreadyRead)) return true;
     // The player clicked or pressed Decide since the last resynchronisation.
-    return input.decidePresses != synchronised.decidePresses || input.leftPresses != synchronised.leftPresses;
+    if (input.decidePresses != synchronised.decidePresses || input.leftPresses != synchronised.leftPresses)
+        return true;
+    return keyInSkipHeld() || modes.skipNoDraw;
 }
 
 void Interaction::resynchroniseInput(script::ScriptContext&) {
@@ -23,24 +33,27 @@ void Interaction::resynchroniseInput(script::ScriptContext&) {
     synchronised.rightPresses = input.rightPresses.load();
 }
 
-// TODO: the key wait's selector (areas, icons, modes) replaces this plain wait for the player.
-void Interaction::waitForPlayer(script::ScriptContext& context, script::PlayerWait kind) {
-    // The click that hurried the text on does not also turn the page.
+void Interaction::resynchroniseWithWindowErase(script::ScriptContext& context) {
     resynchroniseInput(context);
-    const bool pageTurn = kind == script::PlayerWait::PageTurn;
-    if (pageTurn && skipping(context)) return;
-    uint32_t decide = input.decidePresses, left = input.leftPresses, right = input.rightPresses;
-    uint32_t erase = input.windowErasePresses;
+    synchronised.windowErasePresses = input.windowErasePresses.load();
+}
+
+void Interaction::waitForPlayer(script::ScriptContext& context, script::PlayerWait kind) {
+    if (kind == script::PlayerWait::PageTurn) return interaction::keyWait(context, *this);
+    // Hidden windows wait for a click, Decide, a right click or a WindowErase key whatever the reading mode,
+    // and are not saved meanwhile.
+    resynchroniseInput(context);
+    const uint32_t decide = input.decidePresses, left = input.leftPresses, right = input.rightPresses;
+    const uint32_t erase = input.windowErasePresses;
     auto rule = script::WaitRule::until([&] {
-        if (input.decidePresses != decide || input.leftPresses != left) return true;
-        return !pageTurn && (input.rightPresses != right || input.windowErasePresses != erase);
+        return input.decidePresses != decide || input.leftPresses != left || input.rightPresses != right ||
+               input.windowErasePresses != erase;
     });
-    // Hidden windows wait for the player whatever the reading mode, and are not saved meanwhile.
-    rule.endOnSkipping = pageTurn;
+    rule.endOnSkipping = false;
     const uint8_t saveEnable = modes.saveEnable;
-    if (!pageTurn) modes.saveEnable = 0;
+    modes.saveEnable = 0;
     script::waitFor(context, rule);
-    if (!pageTurn) modes.saveEnable = saveEnable;
+    modes.saveEnable = saveEnable;
     resynchroniseInput(context);
 }
 

@@ -16,4 +16,8 @@ std::span<const script::CommandBinding> windowCommandRows();
 // commands, AlreadyNoWaitModeSet/Get.
 std::span<const script::CommandBinding> colourCommandRows();
 
+// The visible windows of the group are hidden until the player clicks, right-clicks or presses a
+// WindowErase key (`TextWindowInvisible`, and the key wait's erase button).
+void windowErasePause(script::ScriptContext& context);
+
 }  // namespace qeli::text

@@ -10,6 +10,30 @@
 
 namespace qeli::text {
 
+// The visible windows of the group are hidden until the player clicks, right-clicks or presses a
+// WindowErase key.
+void windowErasePause(script::ScriptContext& c) {
+    std::vector<graphics::Layer*> hidden;
+    {
+        graphics::LayerLock lock(graphics::layerLock(c));
+        for (int32_t number : windowsOf(c).group()) {
+            graphics::Layer* layer = graphics::findLayer(c, number);
+            if (!layer || !layer->visible) continue;
+            layer->setVisible(false);
+            hidden.push_back(layer);
+        }
+    }
+    if (hidden.empty()) return;
+    graphics::rendererOf(c).drawNow();
+    graphics::rendererOf(c).pictureShown();
+    if (c.services.reading) c.services.reading->waitForPlayer(c, script::PlayerWait::WindowErase);
+    {
+        graphics::LayerLock lock(graphics::layerLock(c));
+        for (graphics::Layer* layer : hidden) layer->setVisible(true);
+    }
+    graphics::rendererOf(c).drawNow();
+}
+
 namespace {
 
 using script::CommandResult;
@@ -44,28 +68,8 @@ std::optional<CommandResult> DefaultTextWindowGroup(ScriptContext& c, int32_t n,
     return std::nullopt;
 }
 
-// The visible windows of the group are hidden until the player clicks, right-clicks or presses a
-// WindowErase key.
 std::optional<CommandResult> TextWindowInvisible(ScriptContext& c, int32_t, const Param*) {
-    std::vector<graphics::Layer*> hidden;
-    {
-        graphics::LayerLock lock(graphics::layerLock(c));
-        for (int32_t number : windowsOf(c).group()) {
-            graphics::Layer* layer = graphics::findLayer(c, number);
-            if (!layer || !layer->visible) continue;
-            layer->setVisible(false);
-            hidden.push_back(layer);
-        }
-    }
-    if (hidden.empty()) return std::nullopt;
-    graphics::rendererOf(c).drawNow();
-    graphics::rendererOf(c).pictureShown();
-    if (c.services.reading) c.services.reading->waitForPlayer(c, script::PlayerWait::WindowErase);
-    {
-        graphics::LayerLock lock(graphics::layerLock(c));
-        for (graphics::Layer* layer : hidden) layer->setVisible(true);
-    }
-    graphics::rendererOf(c).drawNow();
+    windowErasePause(c);
     return std::nullopt;
 }
 

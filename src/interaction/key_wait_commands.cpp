@@ -1,0 +1,88 @@
+// KeyWait and its variants, the key wait's function mask and the layers shown or hidden while it runs.
+#include <algorithm>
+
+#include "interaction/interaction.h"
+#include "interaction/interaction_commands.h"
+#include "interaction/key_wait.h"
+#include "platform/clock.h"
+
+namespace qeli::interaction {
+
+namespace {
+
+using script::CommandResult;
+using script::Param;
+using script::ScriptContext;
+
+constexpr size_t kListCapacity = 16;
+constexpr uint32_t kTteLoopModulus = 10000;
+
+std::optional<CommandResult> KeyWait(ScriptContext& c, int32_t, const Param*) {
+    keyWait(c, interactionOf(c));
+    return std::nullopt;
+}
+
+// Text already read passes without a wait, and without the wait's icons.
+std::optional<CommandResult> KeyWaitNA(ScriptContext& c, int32_t, const Param*) {
+    if (!c.alreadyRead) keyWait(c, interactionOf(c));
+    return std::nullopt;
+}
+
+// The player's reaction time becomes the value `TTE` reads.
+std::optional<CommandResult> KeyWaitTTE(ScriptContext& c, int32_t, const Param*) {
+    const uint32_t started = platform::nowMs();
+    keyWait(c, interactionOf(c));
+    c.tteValue = platform::nowMs() - started;
+    return std::nullopt;
+}
+
+std::optional<CommandResult> KeyWaitTTELoop(ScriptContext& c, int32_t, const Param*) {
+    const uint32_t started = platform::nowMs();
+    keyWait(c, interactionOf(c));
+    c.tteValue = (platform::nowMs() - started) % kTteLoopModulus;
+    return std::nullopt;
+}
+
+std::optional<CommandResult> KeyWaitFunctionSet(ScriptContext& c, int32_t, const Param* p) {
+    interactionOf(c).keyWait.functionMask = p[0].value;
+    return std::nullopt;
+}
+
+std::optional<CommandResult> KeyWaitFunctionGet(ScriptContext& c, int32_t n, const Param* p) {
+    int32_t& mask = interactionOf(c).keyWait.functionMask;
+    if (n >= 1) mask = p[0].value;
+    return CommandResult::integer(mask);
+}
+
+std::vector<int32_t> layerList(int32_t n, const Param* p) {
+    std::vector<int32_t> layers;
+    for (int32_t i = 0; i < std::min<int32_t>(n, kListCapacity); ++i) layers.push_back(p[i].value);
+    return layers;
+}
+
+std::optional<CommandResult> KeyWaitGraphicShow(ScriptContext& c, int32_t n, const Param* p) {
+    interactionOf(c).keyWait.showList = layerList(n, p);
+    return std::nullopt;
+}
+
+std::optional<CommandResult> KeyWaitGraphicHide(ScriptContext& c, int32_t n, const Param* p) {
+    interactionOf(c).keyWait.hideList = layerList(n, p);
+    return std::nullopt;
+}
+
+constexpr script::CommandBinding kRows[] = {
+    {"KeyWait", KeyWait, "*"},
+    {"KeyWaitNA", KeyWaitNA, "*"},
+    {"KeyWaitTTE", KeyWaitTTE, "*"},
+    {"KeyWaitTTELoop", KeyWaitTTELoop, "*"},
+    {"KeyWaitFunctionSet", KeyWaitFunctionSet, "1+"},
+    {"KeyWaitFunctionGet", KeyWaitFunctionGet, "*"},
+    {"KeyWaitGraphicShow", KeyWaitGraphicShow, "*"},
+    {"KeyWaitGraphicHide", KeyWaitGraphicHide, "*"},
+};
+
+}  // namespace
+
+std::span<const script::CommandBinding> keyWaitCommandRows() { return kRows; }
+
+}  // namespace qeli::interaction
