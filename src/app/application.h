@@ -22,6 +22,7 @@
 #include "saved/system_data.h"
 #include "script/command_table.h"
 #include "script/script_context.h"
+#include "sound/sound_system.h"
 #include "text/fonts.h"
 
 namespace qeli::app {
@@ -38,6 +39,7 @@ struct Application {
     DisplayState display;
     interaction::Interaction interaction;
     graphics::Renderer renderer{preferences.effectLevel, files};
+    sound::SoundSystem sound{files};
     script::ScriptContext context;
     classMainWindow gameWindow;
     GameHost host;

@@ -7,6 +7,7 @@
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
 #include "script/script_commands.h"
+#include "sound/sound_commands.h"
 #include "text/font_commands.h"
 
 namespace qeli::app {
@@ -15,7 +16,7 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
     return {systemCommandRows(),          script::valueCommandRows(),     script::controlFlowCommandRows(),
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
             graphics::spriteCommandRows(),  graphics::drawStateCommandRows(),
-            text::fontCommandRows()};
+            text::fontCommandRows(),        sound::soundCommandRows(),      sound::soundGroupCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

@@ -15,6 +15,9 @@ class Interaction;
 namespace qeli::text {
 class Fonts;
 }
+namespace qeli::sound {
+class SoundManager;
+}
 
 namespace qeli::script {
 
@@ -54,6 +57,7 @@ public:
 struct Services {
     graphics::Renderer* renderer = nullptr;
     text::Fonts* fonts = nullptr;
+    sound::SoundManager* sound = nullptr;
     interaction::Interaction* interaction = nullptr;
     ReadingRules* reading = nullptr;
     GameWindowHost* window = nullptr;
