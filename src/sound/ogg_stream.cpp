@@ -49,15 +49,26 @@ struct OggStream::State {
 OggStream::OggStream(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 OggStream::~OggStream() = default;
 
+namespace {
+
+// Seekable first, for the length; a file cut short has no last page to find, so it is then read
+// straight through instead.
+bool openFile(Memory& memory, OggVorbis_File& file) {
+    memory.position = 0;
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, {readMemory, seekMemory, nullptr, tellMemory}) == 0) return true;
+    file = OggVorbis_File{};
+    memory.position = 0;
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, {readMemory, nullptr, nullptr, nullptr}) == 0) return true;
+    file = OggVorbis_File{};
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<OggStream> OggStream::open(std::span<const uint8_t> bytes) {
     auto state = std::make_unique<State>();
     state->memory.bytes = bytes;
-    ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
-    if (ov_open_callbacks(&state->memory, &state->file, nullptr, 0, callbacks) != 0) {
-        // vorbisfile leaves the file cleared on failure; nothing to release twice.
-        state->file = OggVorbis_File{};
-        return nullptr;
-    }
+    if (!openFile(state->memory, state->file)) return nullptr;
     vorbis_info* info = ov_info(&state->file, -1);
     if (!info) return nullptr;
     PcmFormat format{info->channels, int(std::min<long>(info->rate, 1L << 30)), 16};
@@ -85,15 +96,21 @@ size_t OggStream::read(std::span<uint8_t> out) {
     return done;
 }
 
+// A stream read straight through cannot seek: it is opened again.
 void OggStream::rewind() {
-    m_state->failed = ov_pcm_seek(&m_state->file, 0) != 0;
+    if (ov_seekable(&m_state->file) && ov_pcm_seek(&m_state->file, 0) == 0) {
+        m_state->failed = false;
+        return;
+    }
+    ov_clear(&m_state->file);
+    m_state->failed = !openFile(m_state->memory, m_state->file);
 }
 
 // Grows as the data really decodes, so a file declaring a huge length costs only what it holds.
 std::vector<uint8_t> OggStream::decodeAll() {
     ogg_int64_t frames = ov_pcm_total(&m_state->file, -1);
     uint64_t declared = frames > 0 ? uint64_t(frames) * uint64_t(m_format.blockAlign()) : 0;
-    uint64_t limit = std::min(declared, kMaxDecodedBytes);
+    uint64_t limit = declared > 0 ? std::min(declared, kMaxDecodedBytes) : kMaxDecodedBytes;
     std::vector<uint8_t> pcm;
     constexpr size_t kPiece = 1 << 16;
     while (pcm.size() < limit) {
