@@ -1,0 +1,98 @@
+// The sound commands run as script text on a sound engine that mixes in virtual time.
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "sound/sound_commands.h"
+#include "sound/sound_system.h"
+#include "support/engine_fixture.h"
+#include "support/files_helpers.h"
+#include "support/script_runner.h"
+#include "support/scripted_skipping.h"
+#include "support/sound_writer.h"
+
+namespace qeli::testing {
+namespace {
+
+class SoundCommandsTest : public EngineTest {
+protected:
+    SoundCommandsTest() {
+        bindScriptCommands(table);
+        EXPECT_TRUE(table.bind(sound::soundCommandRows()).empty());
+        EXPECT_TRUE(table.bind(sound::soundGroupCommandRows()).empty());
+        EXPECT_TRUE(system.start(platform::backend().audioSink(), true));
+        context->services.sound = &system.manager();
+        context->services.reading = &skipping;
+        writeFile(folder.path() / "a.wav", levelWav(1000, 200));
+        writeFile(folder.path() / "b.wav", levelWav(2000, 300));
+    }
+    int state(int32_t number) {
+        sound::SoundObject* sound = system.manager().find(number);
+        return sound ? system.manager().state(*sound) : 0;
+    }
+    sound::SoundSystem system{files};
+    ScriptedSkipping skipping;
+};
+
+TEST_F(SoundCommandsTest, SoundStopTakesOneSecondExceptWhileSkipping) {
+    runScriptText(*context, "SoundPlayLoop(1, \"a.wav\")\n");
+    uint64_t start = platform::elapsedMs();
+    runScriptText(*context, "SoundStop(1)\n");
+    EXPECT_EQ(platform::elapsedMs() - start, 1000u);
+    // The tick that finds the fade at 0 stops the sound.
+    platform::sleepMs(100);
+    EXPECT_EQ(state(1), 0);
+
+    runScriptText(*context, "SoundPlayLoop(1)\nFlag[0] = SoundPlayCheck(1)\n");
+    EXPECT_EQ(context->flags[0], 2);
+    skipping.skip = [] { return true; };
+    start = platform::elapsedMs();
+    runScriptText(*context, "SoundStop(1)\nFlag[0] = SoundPlayCheck(1)\nFlag[1] = SoundVolume(1, 700)\n");
+    EXPECT_EQ(platform::elapsedMs() - start, 0u);
+    EXPECT_EQ(context->flags[0], 0);
+    EXPECT_EQ(context->flags[1], 700);
+}
+
+TEST_F(SoundCommandsTest, OneOnlyLeavesNothingToQueryAndPlaysToItsEnd) {
+    runScriptText(*context, "SoundPlayOneOnly(2, \"a.wav\")\nFlag[0] = SoundPlayCheck(2)\nFlag[1] = SoundLoopGet(2)\n");
+    EXPECT_EQ(context->flags[0], 0);
+    ASSERT_EQ(system.manager().objects().size(), 1u);
+    EXPECT_EQ(system.manager().state(system.manager().objects().front()), 1);
+    platform::sleepMs(400);
+    EXPECT_TRUE(system.manager().objects().empty());
+}
+
+// Voices of one page both sound and both reach the history; after a key wait the next voice fades
+// the previous ones out.
+TEST_F(SoundCommandsTest, VoicesCollectTheirNamesAndEndAfterAKeyWait) {
+    runScriptText(*context,
+                  "SoundGroupSet(1, 100, 199)\nFlag[0] = SoundGroupAutomodeSkipSet(1, 4)\nHistorySoundGroupSet(1)\n"
+                  "SoundPlay(100, \"a.wav\")\nSoundPlay(101, \"b.wav\")\n");
+    EXPECT_EQ(context->flags[0], 4);
+    EXPECT_EQ((std::array{state(100), state(101)}), (std::array{1, 1}));
+    EXPECT_EQ(system.manager().voices.pendingNames, "a.wav\tb.wav");
+    EXPECT_TRUE(system.manager().anyKeyInStopVoicePlaying());
+
+    system.manager().voices.keyWaitPassed = true;
+    runScriptText(*context, "SoundPlay(102, \"b.wav\")\n");
+    platform::sleepMs(200);
+    EXPECT_EQ((std::array{state(100), state(101), state(102)}), (std::array{0, 0, 1}));
+    EXPECT_FALSE(system.manager().voices.keyWaitPassed);
+}
+
+TEST_F(SoundCommandsTest, GroupsAndHiddenSilence) {
+    runScriptText(*context,
+                  "SoundGroupSet(-1, 0, 10)\nFlag[0] = SoundGroupVolumeGet(-1)\n"
+                  "SoundGroupSet(2, 0, 10)\nFlag[1] = SoundGroupVolumeSet(2, 400)\n"
+                  "SoundSilentSet(5, 1)\nFlag[2] = SoundSilentGet(5)\nFlag[3] = SoundGroupSilentGet(2)\n"
+                  "SoundGroupSilentSetToFade(2, 1, 200)\n");
+    EXPECT_EQ((std::array{context->flags[0], context->flags[1], context->flags[2], context->flags[3]}),
+              (std::array{0, 400, 1, 0}));
+    EXPECT_EQ(system.manager().effectiveVolume(5), 0);
+    platform::sleepMs(400);
+    runScriptText(*context, "Flag[0] = SoundGroupVolumeGet(2)\nFlag[1] = SoundGroupSilentGet(2)\n");
+    EXPECT_EQ((std::array{context->flags[0], context->flags[1]}), (std::array{0, 0}));
+}
+
+}  // namespace
+}  // namespace qeli::testing
