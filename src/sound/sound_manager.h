@@ -73,6 +73,8 @@ struct VoiceState {
     std::string pendingNames;
     // Set by every key wait; a voice played after it fades out the previous one.
     bool keyWaitPassed = false;
+    // Group 3 was made silent because the player is skipping.
+    bool group3SilencedBySkipping = false;
 };
 
 class SoundManager {

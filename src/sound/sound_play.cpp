@@ -1,5 +1,6 @@
 #include "sound/sound_play.h"
 
+#include "files/engine_settings.h"
 #include "platform/clock.h"
 
 namespace qeli::sound {
@@ -42,6 +43,26 @@ void playVoice(script::ScriptContext& context, int32_t number, const std::string
     if (!m.inVoiceGroup(number)) return;
     if (!m.voices.pendingNames.empty()) m.voices.pendingNames += '\t';
     m.voices.pendingNames += names;
+}
+
+// Only group 3, whatever group the setting names: its value only turns the rule on. A group the
+// script made silent itself stays so.
+void silenceGroup3WhileSkipping(script::ScriptContext& context) {
+    if (context.settings.soundGroupNumberToSkipSilent < 0 || !context.services.sound) return;
+    SoundManager& m = soundOf(context);
+    auto lock = m.guard();
+    SoundGroup* group = m.findGroup(3);
+    if (!group) return;
+    script::ScriptRecord* frame = context.top();
+    bool skipping = frame && frame->skipLevel != 0 && context.skipping();
+    bool& silenced = m.voices.group3SilencedBySkipping;
+    if (skipping && !silenced && !group->silent) {
+        m.setGroupSilent(*group, true);
+        silenced = true;
+    } else if (!skipping && silenced) {
+        m.setGroupSilent(*group, false);
+        silenced = false;
+    }
 }
 
 }  // namespace qeli::sound

@@ -15,5 +15,8 @@ SoundManager& soundOf(script::ScriptContext& context);
 bool passesSkipFilter(script::ScriptContext& context, int32_t number);
 void playNumbered(script::ScriptContext& context, int32_t number);
 void playVoice(script::ScriptContext& context, int32_t number, const std::string& names);
+// Before each command, when the game's settings ask for it: group 3 is silent while the player skips
+// and audible again after.
+void silenceGroup3WhileSkipping(script::ScriptContext& context);
 
 }  // namespace qeli::sound

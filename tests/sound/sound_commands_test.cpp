@@ -4,6 +4,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "sound/sound_commands.h"
+#include "sound/sound_play.h"
 #include "sound/sound_system.h"
 #include "support/engine_fixture.h"
 #include "support/files_helpers.h"
@@ -92,6 +93,29 @@ TEST_F(SoundCommandsTest, GroupsAndHiddenSilence) {
     platform::sleepMs(400);
     runScriptText(*context, "Flag[0] = SoundGroupVolumeGet(2)\nFlag[1] = SoundGroupSilentGet(2)\n");
     EXPECT_EQ((std::array{context->flags[0], context->flags[1]}), (std::array{0, 0}));
+}
+
+// Before each command: group 3 falls silent while skipping in a script that may skip, and sounds
+// again after; a group 3 the script silenced itself stays silent.
+TEST_F(SoundCommandsTest, GroupThreeIsSilentWhileSkipping) {
+    bool skip = false;
+    skipping.skip = [&skip] { return skip; };
+    runScriptText(*context, "SoundGroupSet(3, 0, 9)\n");
+    script::ScriptRecord& frame = context->push();
+    frame.skipLevel = 1;
+    auto silentAfter = [&](bool skipNow) {
+        skip = skipNow;
+        sound::silenceGroup3WhileSkipping(*context);
+        return system.manager().findGroup(3)->silent;
+    };
+    EXPECT_FALSE(silentAfter(true)) << "off until the settings ask for it";
+    settings.soundGroupNumberToSkipSilent = 7;
+    EXPECT_EQ((std::array{silentAfter(true), silentAfter(true), silentAfter(false)}), (std::array{true, true, false}));
+    frame.skipLevel = 0;
+    EXPECT_FALSE(silentAfter(true)) << "a script that may not skip";
+    frame.skipLevel = 1;
+    system.manager().setGroupSilent(*system.manager().findGroup(3), true);
+    EXPECT_EQ((std::array{silentAfter(true), silentAfter(false)}), (std::array{true, true}));
 }
 
 }  // namespace
