@@ -6,6 +6,7 @@
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
 #include "script/script_commands.h"
+#include "sound/sound_commands.h"
 #include "text/font_commands.h"
 
 namespace qeli::app {
@@ -16,7 +17,7 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
     return {systemCommandRows(),           script::valueCommandRows(),     script::controlFlowCommandRows(),
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
             graphics::spriteCommandRows(),  graphics::drawStateCommandRows(),
-            text::fontCommandRows()};
+            text::fontCommandRows(),        sound::soundCommandRows(),      sound::soundGroupCommandRows()};
 }
 
 TEST(EngineCommands, EveryRowNamesACommandAndNoCommandIsBoundTwice) {
