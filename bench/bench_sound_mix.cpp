@@ -36,9 +36,10 @@ struct Folder {
     std::filesystem::path path;
 };
 
+// Seconds of work per second of sound: the time measured divided by the sound's length.
 void reportCore(benchmark::State& state) {
     double audioSeconds = double(state.iterations()) * kSeconds;
-    state.counters["core"] = benchmark::Counter(1.0 / audioSeconds, benchmark::Counter::kIsRate);
+    state.counters["core"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Mix32Streams(benchmark::State& state) {

@@ -14,11 +14,6 @@ namespace {
 // Source frames converted per step: small enough for the stack of buffers, large enough to be cheap.
 constexpr size_t kStepFrames = 1024;
 
-float sampleAt(const uint8_t* p, int bits) {
-    if (bits == 8) return float(int(p[0]) - 128) / 128.0f;
-    return float(int16_t(uint16_t(p[0] | p[1] << 8))) / 32768.0f;
-}
-
 }  // namespace
 
 struct ChannelState {
@@ -125,7 +120,12 @@ void Mixer::mixChannel(ChannelState& state, const MixerChannel& channel, size_t 
         size_t count = std::clamp<size_t>(wanted, 1, std::min(available, kStepFrames));
         m_source.resize(count * channels);
         const uint8_t* bytes = state.bytes.data() + position;
-        for (size_t i = 0; i < count * channels; ++i) m_source[i] = sampleAt(bytes + i * size_t(bits / 8), bits);
+        if (bits == 16) {
+            for (size_t i = 0; i < count * channels; ++i)
+                m_source[i] = float(int16_t(uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8))) * (1.0f / 32768.0f);
+        } else {
+            for (size_t i = 0; i < count * channels; ++i) m_source[i] = float(int(bytes[i]) - 128) * (1.0f / 128.0f);
+        }
         size_t taken = count, made = count;
         const float* samples = m_source.data();
         if (state.resampler) {
