@@ -110,8 +110,8 @@ void SoundManager::releaseBuffer(SoundObject& sound) {
     sound.endMark.reset();
 }
 
-// Files are read and decoded before the lock is taken, as the decoding of a long Ogg file may take a
-// while and the sound tick must not wait for it.
+// A file is read and decoded once, on first play; the sound tick may wait for that, the audio device
+// never does (it takes only the mixer's lock).
 void SoundManager::play(SoundObject& sound) {
     for (auto& segment : sound.segments) openSegment(segment, m_files, sound.streaming);
     auto lock = guard();
