@@ -95,6 +95,21 @@ TEST_F(SoundCommandsTest, GroupsAndHiddenSilence) {
     EXPECT_EQ((std::array{context->flags[0], context->flags[1]}), (std::array{0, 0}));
 }
 
+// While skipping, a script that may skip does not start sounds of a group of type 2; other
+// sounds, and every sound of a script that may not skip, start.
+TEST_F(SoundCommandsTest, SkippingKeepsSkippedGroupsFromStarting) {
+    runScriptText(*context, "SoundGroupSet(1, 0, 9)\n"
+                            "SoundGroupAutomodeSkipSet(1, 2)\nSoundLoad(1, \"a.wav\")\nSoundLoad(20, \"a.wav\")\n");
+    skipping.skip = [] { return true; };
+    script::ScriptRecord& frame = context->push();
+    for (int32_t level : {0, 1}) {
+        frame.skipLevel = level;
+        for (int32_t n : {1, 20}) sound::playNumbered(*context, n);
+        EXPECT_EQ((std::array{state(1), state(20)}), (std::array{level == 0 ? 1 : 0, 1})) << level;
+        for (int32_t n : {1, 20}) system.manager().stop(*system.manager().find(n));
+    }
+}
+
 // Before each command: group 3 falls silent while skipping in a script that may skip, and sounds
 // again after; a group 3 the script silenced itself stays silent.
 TEST_F(SoundCommandsTest, GroupThreeIsSilentWhileSkipping) {
