@@ -174,11 +174,11 @@ constexpr script::CommandBinding kRows[] = {
     {"SoundStopToFade", SoundStopToFade, "1-2"},
     {"SoundStopALL", SoundStopALL, "*"},
     {"SoundLoopSet", SoundLoopSet, "2"},
-    {"SoundLoopGet", SoundLoopGet, "1"},
-    {"SoundVolume", SoundVolume, "2"},
+    {"SoundLoopGet", SoundLoopGet, {"1", script::integerResult(0)}},
+    {"SoundVolume", SoundVolume, {"2", script::integerResult(0)}},
     {"SoundVolumeToFade", SoundVolumeToFade, "2-3"},
     {"SoundPlayWait", SoundPlayWait, "1"},
-    {"SoundPlayCheck", SoundPlayCheck, "1"},
+    {"SoundPlayCheck", SoundPlayCheck, {"1", script::integerResult(0)}},
 };
 
 }  // namespace

@@ -121,16 +121,16 @@ std::optional<CommandResult> HistorySoundGroupSet(ScriptContext& c, int32_t n, c
 
 constexpr script::CommandBinding kRows[] = {
     {"SoundSilentSet", SoundSilentSet, "2"},
-    {"SoundSilentGet", SoundSilentGet, "1"},
+    {"SoundSilentGet", SoundSilentGet, {"1", script::integerResult(0)}},
     {"SoundGroupSet", SoundGroupSet, "3"},
-    {"SoundGroupVolumeSet", SoundGroupVolumeSet, "1-2"},
+    {"SoundGroupVolumeSet", SoundGroupVolumeSet, {"1-2", script::integerResult(0)}},
     {"SoundGroupVolumeSetToFade", SoundGroupVolumeSetToFade, "2-3"},
-    {"SoundGroupVolumeGet", SoundGroupVolumeGet, "1"},
-    {"SoundGroupSilentSet", SoundGroupSilentSet, "1-2"},
+    {"SoundGroupVolumeGet", SoundGroupVolumeGet, {"1", script::integerResult(0)}},
+    {"SoundGroupSilentSet", SoundGroupSilentSet, {"1-2", script::integerResult(0)}},
     {"SoundGroupSilentSetToFade", SoundGroupSilentSetToFade, "2-3"},
-    {"SoundGroupSilentGet", SoundGroupSilentGet, "1"},
-    {"SoundGroupAutomodeSkipSet", SoundGroupAutomodeSkipSet, "1-2"},
-    {"SoundGroupAutomodeSkipGet", SoundGroupAutomodeSkipGet, "1"},
+    {"SoundGroupSilentGet", SoundGroupSilentGet, {"1", script::integerResult(0)}},
+    {"SoundGroupAutomodeSkipSet", SoundGroupAutomodeSkipSet, {"1-2", script::integerResult(0)}},
+    {"SoundGroupAutomodeSkipGet", SoundGroupAutomodeSkipGet, {"1", script::integerResult(0)}},
     {"SoundGroupRestrainTarget", SoundGroupRestrainTarget, "1+"},
     {"HistorySoundGroupSet", HistorySoundGroupSet, "*"},
 };
