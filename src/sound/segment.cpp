@@ -8,12 +8,7 @@
 
 namespace qeli::sound {
 
-void openSegment(Segment& segment, files::GameFiles& files, bool streaming) {
-    if (segment.opened) return;
-    segment.opened = true;
-    segment.raw = files.read(segment.name);
-    decodeSegment(segment, streaming);
-}
+namespace {
 
 void decodeSegment(Segment& segment, bool streaming) {
     if (!segment.raw) return;
@@ -27,6 +22,15 @@ void decodeSegment(Segment& segment, bool streaming) {
             segment.ogg.reset();
         }
     }
+}
+
+}  // namespace
+
+void openSegment(Segment& segment, files::GameFiles& files, bool streaming) {
+    if (segment.opened) return;
+    segment.opened = true;
+    segment.raw = files.read(segment.name);
+    decodeSegment(segment, streaming);
 }
 
 const PcmFormat* segmentFormat(const Segment& segment) {

@@ -31,8 +31,6 @@ struct Segment {
 
 // Reads the file (once) and decodes it: whole, or for Ogg as a stream when `streaming`.
 void openSegment(Segment& segment, files::GameFiles& files, bool streaming);
-// Decodes the bytes of a file already read.
-void decodeSegment(Segment& segment, bool streaming);
 const PcmFormat* segmentFormat(const Segment& segment);
 // The next bytes from the read position; fewer (0 at the end) when the data runs out.
 size_t readSegment(Segment& segment, std::span<uint8_t> out);

@@ -329,11 +329,6 @@ int32_t SoundManager::effectiveVolume(int32_t number) const {
     return int32_t(g * m_master.volume / 1000);
 }
 
-void SoundManager::fadeMaster(int32_t target, int32_t ms) {
-    auto lock = guard();
-    m_master.fade = startFade(m_master.volume, target, ms);
-}
-
 void SoundManager::setVoiceGroups(std::vector<int32_t> groups) {
     auto lock = guard();
     m_voiceGroups = std::move(groups);

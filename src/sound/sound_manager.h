@@ -88,7 +88,6 @@ public:
 
     // The sound lock; the operations take it themselves, a command holds it across several.
     std::unique_lock<std::recursive_mutex> guard() { return std::unique_lock(m_lock); }
-    bool soundOn() const { return m_mixer != nullptr; }
 
     SoundObject* find(int32_t number);
     SoundObject& getOrCreate(int32_t number);
@@ -123,9 +122,6 @@ public:
     // Master and group volumes combined for `number` (0 when a silent group holds it), per mille.
     int32_t effectiveVolume(int32_t number) const;
 
-    void fadeMaster(int32_t target, int32_t ms);
-    int32_t masterVolume() const { return m_master.volume; }
-
     void setVoiceGroups(std::vector<int32_t> groups);
     bool inVoiceGroup(int32_t number);
     void setRestrain(int32_t volume) { m_restrainVolume = volume; }
@@ -147,6 +143,8 @@ private:
     std::recursive_mutex m_lock;
     std::list<SoundObject> m_objects;
     std::map<int32_t, SoundGroup> m_groups;
+    // Only its volume and fade are used. TODO: fade it out and back when the desktop session is locked
+    // and unlocked, once the platform reports that.
     SoundGroup m_master;
     std::vector<int32_t> m_voiceGroups;
     int32_t m_restrainVolume = 1000;
