@@ -9,6 +9,7 @@
 #include "files/file_utilities.h"
 #include "files/settings_file.h"
 #include "graphics/renderer.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/file_system.h"
@@ -114,7 +115,8 @@ void shutdown(Application& app) {
     app.renderer.setPictureShownHandler({});
     app.renderer.detach();
     app.gameWindow.destroyOnMainThread();
-    // TODO: stop CD audio, release the sound engine, MIDI and the movie player.
+    app.sound.stop();
+    // TODO: stop CD audio, MIDI and the movie player.
 }
 
 // default.ini, then the player's files from where the command line or the game puts them, and the
@@ -154,6 +156,7 @@ Application::Application()
       host(gameWindow, context) {
     context.services.renderer = &renderer;
     context.services.fonts = &fonts;
+    context.services.sound = &sound.manager();
     renderer.setGlyphSource(&fonts);
     renderer.wakeOnFrame(context.wake);
     context.services.interaction = &interaction;
@@ -190,7 +193,9 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     }
     computeDisplaySize(app.display, app.settings, app.preferences);
     fitWindowIntoWorkArea(app.display, platform::windowMetrics());
-    // TODO: start the sound engine.
+    if (!app.sound.start(platform::backend().audioSink(), app.settings.soundVolumeType))
+        platform::showMessageBox("確認", "DirectSoundが使用出来ませんでした。サウンドオフにて起動します",
+                                 platform::BoxButtons::Ok, platform::BoxIcon::Warning);
     app.renderer.setFrameSize(app.settings.baseWidth, app.settings.baseHeight);
     app.renderer.start();
     if (commandLine.screenshotDirectory) {

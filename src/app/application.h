@@ -22,6 +22,7 @@
 #include "saved/system_data.h"
 #include "script/command_table.h"
 #include "script/script_context.h"
+#include "sound/sound_system.h"
 #include "text/fonts.h"
 #include "text/text_windows.h"
 
@@ -40,6 +41,7 @@ struct Application {
     interaction::Interaction interaction;
     graphics::Renderer renderer{preferences.effectLevel, files};
     text::TextWindows textWindows{preferences.textSpeed, settings.lineHeadCharacters};
+    sound::SoundSystem sound{files};
     script::ScriptContext context;
     classMainWindow gameWindow;
     GameHost host;

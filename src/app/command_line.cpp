@@ -16,6 +16,7 @@ const char* usageText() {
            "  -windowconfig        the window-size dialog only\n"
            "  --headless           no window and no audio device; virtual time\n"
            "  --dump FILE          at exit write the run's state as JSON\n"
+           "  --audio-capture FILE with --headless, write all sound mixed from time 0 as a WAV\n"
            "  --time-limit MS      end a headless run after this much virtual time\n"
            "  --save-dir DIR       keep System.dat, Already.dat and saves in DIR\n"
            "  --screenshot-dir DIR write a PNG of the frame whenever the game waits for the player\n"
@@ -49,6 +50,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             const std::string* v = value();
             if (!v) return std::nullopt;
             line.dumpFile = *v;
+        } else if (arg == "--audio-capture") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            line.audioCaptureFile = *v;
         } else if (arg == "--save-dir") {
             const std::string* v = value();
             if (!v) return std::nullopt;

@@ -20,6 +20,8 @@ struct CommandLine {
     std::optional<bool> fullScreen;
     bool windowConfig = false;
     std::optional<std::string> dumpFile;
+    // Headless runs: everything the mixer produced, from virtual time 0, as a 44.1 kHz stereo WAV.
+    std::optional<std::string> audioCaptureFile;
     // Where the player's files go instead of the game's own save folder (e.g. a read-only game folder).
     std::optional<std::string> saveDirectory;
     uint64_t timeLimitMs = 3'600'000;

@@ -62,6 +62,7 @@ std::unique_ptr<platform::Backend> makeBackend(const app::CommandLine& line, app
     if (!line.headless) return platform::makeSdlBackend();
     platform::HeadlessOptions options;
     options.timeLimitMs = line.timeLimitMs;
+    options.audioCaptureFile = line.audioCaptureFile.value_or("");
     options.onTimeLimit = [&application] {
         application.context.run.stop(script::EndReason::TimeLimit);
     };
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
         return app::kExitPlayed;
     }
     // Relative paths mean the folder qeli was started in, not the game folder.
-    for (auto* path : {&line->dumpFile, &line->screenshotDirectory, &line->inputFile, &line->saveDirectory})
+    for (auto* path : {&line->dumpFile, &line->audioCaptureFile, &line->screenshotDirectory, &line->inputFile, &line->saveDirectory})
         if (*path && !(*path)->starts_with("/")) *path = platform::currentDirectory() + "/" + **path;
     std::optional<platform::InputScript> input;
     if (line->inputFile && !(input = readInputFile(*line))) return app::kExitUsage;

@@ -1,6 +1,7 @@
 #include "interaction/interaction.h"
 
 #include "interaction/key_wait.h"
+#include "sound/sound_play.h"
 #include "script/script_context.h"
 #include "script/wait.h"
 
@@ -8,7 +9,7 @@ namespace qeli::interaction {
 
 // TODO: before each command, input counted since the last resynchronisation switching the modes off,
 // and the mode icons brought in line, once the icons exist.
-void Interaction::beforeCommand(script::ScriptContext&) {}
+void Interaction::beforeCommand(script::ScriptContext& context) { sound::silenceGroup3WhileSkipping(context); }
 
 bool Interaction::keyInSkipHeld() const {
     return keys.keyInSkip.any([&](int32_t key) {

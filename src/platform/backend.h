@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/audio_sink.h"
 #include "platform/box_record.h"
@@ -53,6 +54,8 @@ struct HeadlessOptions {
     uint64_t timeLimitMs = 3'600'000;
     // Runs once, on the thread whose wait reached the limit, when virtual time reaches the limit.
     std::function<void()> onTimeLimit;
+    // When not empty, the audio sink writes everything it pulled, from virtual time 0, to this WAV.
+    std::string audioCaptureFile;
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend(HeadlessOptions options);

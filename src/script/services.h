@@ -16,6 +16,9 @@ namespace qeli::text {
 class Fonts;
 class TextWindows;
 }
+namespace qeli::sound {
+class SoundManager;
+}
 
 namespace qeli::script {
 
@@ -70,6 +73,7 @@ public:
 struct Services {
     graphics::Renderer* renderer = nullptr;
     text::Fonts* fonts = nullptr;
+    sound::SoundManager* sound = nullptr;
     interaction::Interaction* interaction = nullptr;
     ReadingRules* reading = nullptr;
     text::TextWindows* textWindows = nullptr;

@@ -7,6 +7,7 @@
 #include "graphics/graphic_commands.h"
 #include "interaction/interaction_commands.h"
 #include "script/script_commands.h"
+#include "sound/sound_commands.h"
 #include "text/font_commands.h"
 #include "text/message_commands.h"
 
@@ -19,7 +20,7 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
             graphics::spriteCommandRows(),  graphics::drawStateCommandRows(), graphics::transitionCommandRows(),
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
-            text::colourCommandRows(),
+            text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
             interaction::systemKeyCommandRows()};
 }

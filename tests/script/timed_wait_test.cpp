@@ -7,6 +7,7 @@
 #include "script/services.h"
 #include "script/wait.h"
 #include "support/engine_fixture.h"
+#include "support/scripted_skipping.h"
 #include "support/script_runner.h"
 
 namespace qeli::testing {
@@ -29,18 +30,6 @@ TEST_F(TimedWaitTest, WaitAndTimersTakeExactlyTheirTime) {
     EXPECT_EQ(context->flags[4], 0);
     EXPECT_EQ(platform::elapsedMs(), 500u);  // an unstarted timer and a missing time wait not at all
 }
-
-// Skipping as a test decides it, in place of the reading modes.
-class ScriptedSkipping final : public script::ReadingRules {
-public:
-    void beforeCommand(script::ScriptContext&) override {}
-    bool skipping(const script::ScriptContext&) const override { return skip(); }
-    void resynchroniseInput(script::ScriptContext&) override {}
-    void waitForPlayer(script::ScriptContext&, script::PlayerWait) override {}
-    int32_t wheelTotal() const override { return 0; }
-    void countDecidePress() override {}
-    std::function<bool()> skip = [] { return false; };
-};
 
 TEST_F(TimedWaitTest, WaitsEndEarlyWhenSkippingOrInterrupted) {
     ScriptedSkipping rules;

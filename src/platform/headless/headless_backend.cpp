@@ -1,7 +1,7 @@
 // The headless backend: no window, no audio device, virtual time. Its parts:
 //   [X] clock and scheduler: virtual_scheduler.h
 //   [X] window and presenter: headless_presenter.h (sizes, frames kept, scripted input, menu)
-//   [X] audio sink: null_audio_sink.h (pulls in virtual time)
+//   [X] audio sink: null_audio_sink.h (pulls in virtual time, captures to a WAV on request)
 //   [X] dialogs: headless_dialogs.h (policy answers, logged)
 //   [X] main thread: waits for queued calls only, as there are no device events
 #include "platform/backend.h"
@@ -18,7 +18,7 @@ namespace {
 class HeadlessBackend final : public Backend {
 public:
     explicit HeadlessBackend(HeadlessOptions options)
-        : m_scheduler(std::move(options)), m_presenter(m_scheduler), m_audioSink(m_scheduler) {}
+        : m_scheduler(options), m_presenter(m_scheduler), m_audioSink(m_scheduler, options.audioCaptureFile) {}
 
     bool isHeadless() const override { return true; }
     Scheduler& scheduler() override { return m_scheduler; }

@@ -1,0 +1,74 @@
+// The mixer: one channel per sound buffer, each a block of PCM bytes played once or round and round
+// (a stream's ring), mixed into 44.1 kHz 16-bit stereo for the platform's audio sink. Channels of
+// other rates are converted by soxr. How far a channel has played is counted in its own bytes, which
+// is what the sound engine's refills and end marks go by.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "sound/pcm.h"
+
+namespace qeli::sound {
+
+inline constexpr int kOutputRate = 44'100;
+
+class Mixer;
+struct ChannelState;
+
+// A sound buffer. Released (and silent) when the last owner lets go.
+class MixerChannel {
+public:
+    MixerChannel(Mixer& mixer, const PcmFormat& format, size_t size);
+    ~MixerChannel();
+    MixerChannel(const MixerChannel&) = delete;
+    MixerChannel& operator=(const MixerChannel&) = delete;
+
+    const PcmFormat& format() const { return m_format; }
+    size_t size() const { return m_size; }
+
+    // Copies `bytes` in at `offset`, wrapping at the end.
+    void write(size_t offset, std::span<const uint8_t> bytes);
+    // From the current position; a looping channel wraps at its end, another stops there.
+    void start(bool loop);
+    void stop();
+    void setCentibels(int32_t centibels);
+    bool playing() const;
+    // Bytes played since the channel was made.
+    uint64_t playedBytes() const;
+
+private:
+    friend class Mixer;
+    Mixer& m_mixer;
+    PcmFormat m_format;
+    size_t m_size;
+    std::unique_ptr<ChannelState> m_state;
+};
+
+class Mixer {
+public:
+    Mixer();
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // Null for a format the mixer cannot play or an empty buffer.
+    std::shared_ptr<MixerChannel> createChannel(const PcmFormat& format, size_t size);
+    // Interleaved stereo, kOutputRate; what the audio sink pulls.
+    void mix(std::span<int16_t> out);
+
+private:
+    friend class MixerChannel;
+    void mixChannel(ChannelState& state, const MixerChannel& channel, size_t frames);
+
+    mutable std::mutex m_lock;
+    std::vector<MixerChannel*> m_channels;
+    std::vector<float> m_sum;
+    std::vector<float> m_source;
+    std::vector<float> m_converted;
+};
+
+}  // namespace qeli::sound
