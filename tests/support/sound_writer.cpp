@@ -13,7 +13,9 @@ void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
-void putText(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + 4); }
+void putText(std::vector<uint8_t>& out, const char* text) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(text[i]));
+}
 
 void appendPage(std::vector<uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
