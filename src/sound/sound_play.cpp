@@ -47,19 +47,22 @@ void playVoice(script::ScriptContext& context, int32_t number, const std::string
 
 // Only group 3, whatever group the setting names: its value only turns the rule on. A group the
 // script made silent itself stays so.
+// Runs before every command: the sound lock is taken only when skipping began or ended since the
+// group was last silenced or given back (that mark is the game thread's alone).
 void silenceGroup3WhileSkipping(script::ScriptContext& context) {
     if (context.settings.soundGroupNumberToSkipSilent < 0 || !context.services.sound) return;
+    const script::ScriptRecord* frame = context.top();
+    const bool skipping = frame && frame->skipLevel != 0 && context.skipping();
     SoundManager& m = soundOf(context);
+    bool& silenced = m.voices.group3SilencedBySkipping;
+    if (skipping == silenced) return;
     auto lock = m.guard();
     SoundGroup* group = m.findGroup(3);
     if (!group) return;
-    script::ScriptRecord* frame = context.top();
-    bool skipping = frame && frame->skipLevel != 0 && context.skipping();
-    bool& silenced = m.voices.group3SilencedBySkipping;
-    if (skipping && !silenced && !group->silent) {
+    if (skipping && !group->silent) {
         m.setGroupSilent(*group, true);
         silenced = true;
-    } else if (!skipping && silenced) {
+    } else if (!skipping) {
         m.setGroupSilent(*group, false);
         silenced = false;
     }

@@ -18,13 +18,8 @@ namespace qeli::app {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::dumpOf;
 using testing::JsonValue;
-
-JsonValue dumpOf(const testing::QeliRun& run) {
-    auto dump = testing::parseJson(run.dump);
-    EXPECT_TRUE(dump) << run.dump << run.output;
-    return dump.value_or(JsonValue{});
-}
 
 std::vector<std::string> folderEntries(const fs::path& folder) {
     std::vector<std::string> names;

@@ -15,13 +15,8 @@ namespace qeli::saved {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::dumpOf;
 using testing::JsonValue;
-
-JsonValue dumpOf(const testing::QeliRun& run) {
-    auto dump = testing::parseJson(run.dump);
-    EXPECT_TRUE(dump) << run.dump << run.output;
-    return dump.value_or(JsonValue{});
-}
 
 std::string member(const JsonValue& value, const std::string& name) {
     auto found = value.members.find(name);

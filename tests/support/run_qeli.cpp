@@ -1,5 +1,6 @@
 #include "support/run_qeli.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,12 @@ QeliRun runQeliHeadless(const std::string& gameFolder, const std::vector<std::st
     QeliRun run = runQeli(arguments);
     if (std::filesystem::exists(dump)) run.dump = readText(dump);
     return run;
+}
+
+JsonValue dumpOf(const QeliRun& run) {
+    auto dump = parseJson(run.dump);
+    EXPECT_TRUE(dump) << run.dump << run.output;
+    return dump.value_or(JsonValue{});
 }
 
 }  // namespace qeli::testing

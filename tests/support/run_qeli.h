@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/json_value.h"
+
 namespace qeli::testing {
 
 struct QeliRun {
@@ -17,5 +19,7 @@ struct QeliRun {
 // changes qeli's environment.
 QeliRun runQeli(const std::vector<std::string>& arguments, const std::string& environment = "");
 QeliRun runQeliHeadless(const std::string& gameFolder, const std::vector<std::string>& extraArguments = {});
+// The run's dump, parsed; a dump that is missing or not JSON fails the test and reads as empty.
+JsonValue dumpOf(const QeliRun& run);
 
 }  // namespace qeli::testing
