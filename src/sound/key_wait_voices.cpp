@@ -31,13 +31,14 @@ void stopVoicesAtKeyWaitEnd(script::ScriptContext& context) {
 
 std::optional<uint32_t> VoiceWatch::nextTurn(std::optional<uint32_t> autoWaitMs) {
     m_playedThisTurn = false;
+    if (autoWaitMs) m_waitMs = *autoWaitMs;
     if (!m_untilVoiceEnds && !autoWaitMs) return std::nullopt;
     SoundManager* m = m_context.services.sound;
     m_playedThisTurn = m && m->anyKeyInStopVoicePlaying();
     m_shortTurns = m_shortTurns || m_playedThisTurn;
     if (m_shortTurns) return kVoiceTurnMs;
     // KeyVoiceWait outside auto mode: no voice, no wait.
-    return autoWaitMs.value_or(0);
+    return m_waitMs;
 }
 
 }  // namespace qeli::sound

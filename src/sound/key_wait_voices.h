@@ -37,6 +37,8 @@ private:
     script::ScriptContext& m_context;
     bool m_untilVoiceEnds;
     bool m_playedThisTurn = false;
+    // The wait time: auto mode's, kept when a click ends auto mode during the wait; 0 without it.
+    uint32_t m_waitMs = 0;
     // Once a turn found the voice playing, every later turn is 100 ms.
     bool m_shortTurns = false;
 };
