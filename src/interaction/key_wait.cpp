@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "script/script_context.h"
 #include "script/wait.h"
+#include "sound/key_wait_voices.h"
 #include "text/message_commands.h"
 #include "text/text_services.h"
 #include "text/text_windows.h"
@@ -92,7 +93,8 @@ std::optional<uint32_t> autoWaitMs(script::ScriptContext& c, const Interaction& 
 
 class WaitLoop {
 public:
-    WaitLoop(script::ScriptContext& c, Interaction& in) : m_c(c), m_in(in), m_autoWait(autoWaitMs(c, in)) {}
+    WaitLoop(script::ScriptContext& c, Interaction& in, bool untilVoiceEnds)
+        : m_c(c), m_in(in), m_autoWait(autoWaitMs(c, in)), m_voice(c, untilVoiceEnds) {}
 
     void run() {
         const uint32_t started = platform::nowMs();
@@ -103,8 +105,9 @@ public:
             auto rule = script::WaitRule::until([&] { return choiceSince(m_c, m_in, start) != Choice::None; });
             rule.endOnSkipping = false;
             rule.startMs = platform::nowMs();
-            if (m_in.modes.autoMode && m_autoWait) {
-                rule.timeoutMs = *m_autoWait;
+            const auto limit = m_voice.nextTurn(m_in.modes.autoMode ? m_autoWait : std::nullopt);
+            if (limit) {
+                rule.timeoutMs = *limit;
             } else if (m_in.autoplayDelayMs) {
                 const uint32_t elapsed = platform::nowMs() - started;
                 rule.timeoutMs = elapsed < *m_in.autoplayDelayMs ? *m_in.autoplayDelayMs - elapsed : 0;
@@ -112,7 +115,10 @@ public:
             const script::WaitEnd end = script::waitFor(m_c, rule);
             if (end == script::WaitEnd::Interrupted || m_c.run.interrupted()) return;
             if (end == script::WaitEnd::Elapsed) {
-                if (m_in.modes.autoMode) return;
+                if (limit) {
+                    again = m_voice.voiceKeptWaiting();
+                    continue;
+                }
                 // Autoplay: the player pressed Decide.
                 m_in.countDecidePress();
             }
@@ -146,6 +152,7 @@ private:
     script::ScriptContext& m_c;
     Interaction& m_in;
     std::optional<uint32_t> m_autoWait;
+    sound::VoiceWatch m_voice;
 };
 
 void endKeyWait(script::ScriptContext& c, Interaction& in) {
@@ -155,7 +162,7 @@ void endKeyWait(script::ScriptContext& c, Interaction& in) {
 
 }  // namespace
 
-void keyWait(script::ScriptContext& c, Interaction& in) {
+void keyWait(script::ScriptContext& c, Interaction& in, bool untilVoiceEnds) {
     // A click or Decide press during skipping ends skip and already-skip mode.
     const bool clicked = in.input.decidePresses != in.synchronised.decidePresses ||
                          in.input.leftPresses != in.synchronised.leftPresses;
@@ -165,18 +172,21 @@ void keyWait(script::ScriptContext& c, Interaction& in) {
     }
     in.synchronised.decidePresses = in.input.decidePresses.load();
     in.synchronised.leftPresses = in.input.leftPresses.load();
+    sound::noteKeyWait(c);
     if (in.skipping(c)) {
         // Skipped pages are drawn but not shown as a picture the player looked at.
         if (c.services.renderer) c.services.renderer->drawNow();
+        sound::stopVoicesAtKeyWaitEnd(c);
         return endKeyWait(c, in);
     }
     const std::vector<graphics::Layer*> changed = applyShowHideLists(c, in.keyWait);
     if (!(in.modes.skip || (in.modes.alreadySkip && c.alreadyRead))) {
         showPicture(c);
-        WaitLoop(c, in).run();
+        WaitLoop(c, in, untilVoiceEnds).run();
     }
     undoShowHideLists(c, changed);
     if (!changed.empty() && c.services.renderer) c.services.renderer->drawNow();
+    sound::stopVoicesAtKeyWaitEnd(c);
     endKeyWait(c, in);
 }
 
