@@ -13,20 +13,6 @@
 namespace qeli::testing {
 namespace {
 
-// The lengths of the runs of equal left-channel values, as (value, milliseconds).
-std::vector<std::pair<int16_t, int>> runsOf(const sound::Pcm& pcm) {
-    std::vector<std::pair<int16_t, int>> runs;
-    size_t frames = pcm.bytes.size() / 4;
-    size_t start = 0;
-    auto left = [&](size_t f) { return int16_t(pcm.bytes[f * 4] | pcm.bytes[f * 4 + 1] << 8); };
-    for (size_t f = 1; f <= frames; ++f) {
-        if (f < frames && left(f) == left(start)) continue;
-        runs.emplace_back(left(start), int((f - start) * 1000 / 44'100));
-        start = f;
-    }
-    return runs;
-}
-
 // A game of `script` with the voice (level 2000) and music (level 1000) files it names, played with
 // the `input` lines, its capture read back.
 struct CapturedRun {
@@ -68,7 +54,7 @@ TEST(AudioCaptureRun, MusicAndVoicePlayTogether) {
                                    300);
     ASSERT_TRUE(captured.pcm);
     EXPECT_EQ(captured.pcm->format, (sound::PcmFormat{2, 44'100, 16}));
-    auto runs = runsOf(*captured.pcm);
+    auto runs = levelRuns(*captured.pcm);
     // The music (from the start, as the game begins with it), music and voice mixed, the music
     // again until the game ends.
     if (!runs.empty() && runs.front().first == 0) runs.erase(runs.begin());
