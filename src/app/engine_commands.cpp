@@ -7,6 +7,7 @@
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
 #include "interaction/interaction_commands.h"
+#include "minigame/play_music.h"
 #include "script/script_commands.h"
 #include "sound/sound_commands.h"
 #include "text/font_commands.h"
@@ -18,10 +19,11 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
     return {systemCommandRows(),          script::valueCommandRows(),     script::controlFlowCommandRows(),
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
             graphics::spriteCommandRows(),  graphics::drawStateCommandRows(), graphics::transitionCommandRows(),
+            graphics::weatherCommandRows(), graphics::shakeCommandRows(),
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows()};
+            interaction::systemKeyCommandRows(), minigame::minigameCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {
