@@ -113,7 +113,7 @@ void Renderer::composeWork(const Rect& area) {
     // whatever was drawn there before.
     m_work.fillRect(area.left, area.top, area.right - area.left, area.bottom - area.top, 0xFFFFFF);
     // With effects off the particles are not drawn, though they go on falling.
-    const int flags = effectLevel() < 0 && m_weather.running() ? kComposeSkipWeather : 0;
+    const int flags = effectLevel() < 0 && weatherFalling() ? kComposeSkipWeather : 0;
     compose(*m_set, m_work, area, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), flags,
             &m_cache);
 }
@@ -147,8 +147,7 @@ void Renderer::stopDrawing() {
     m_drawStopped = true;
     // The particles go on falling behind what lies above them while the new picture is prepared.
     const int32_t level = effectLevel();
-    if (m_set && m_weather.running() && (level == 1 || level == 2))
-        m_weather.makeMasks(*m_set, m_frame.width(), m_frame.height());
+    if (weatherFalling() && (level == 1 || level == 2)) m_weather.makeMasks(*m_set, m_frame.width(), m_frame.height());
 }
 
 void Renderer::startDrawing() {

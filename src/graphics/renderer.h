@@ -139,6 +139,9 @@ public:
     LayerCache& cache() { return m_cache; }
     // The weather of the running script's layers (under the layer lock); a new set starts without.
     Weather& weather() { return m_weather; }
+    // Under the layer lock: particles fall on the set drawn now (not while a set of the minigame's
+    // own is drawn, which has no weather).
+    bool weatherFalling() const { return m_set && m_set->weather && m_set->weather->running(); }
     uint64_t frameCount() const { return m_frames; }
 
 private:

@@ -64,7 +64,7 @@ void runHeld(script::ScriptContext& context, std::optional<Rect> clip, int32_t t
         {
             LayerLock lock(renderer.lock());
             renderer.composeWork(area);
-            weatherFalling = renderer.weather().running();
+            weatherFalling = renderer.weatherFalling();
         }
         TransitionPacer pacer(context, renderer, context.settings.transitionWaitType);
         TransitionStage stage{renderer.frameSurface(), old, renderer.workSurface(), area,

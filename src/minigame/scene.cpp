@@ -11,6 +11,8 @@ namespace qeli::minigame {
 
 Scene::Scene(script::ScriptContext& c) : m_context(c), m_effectLevel(c.preferences.effectLevel) {
     graphics::Renderer& renderer = graphics::rendererOf(c);
+    // The script's picture stays on screen until the first fade takes it away.
+    renderer.stopDrawing();
     auto own = renderer.makeLayerSet();
     m_ownSet = own.get();
     m_scriptLayers = renderer.exchangeLayers({std::move(own), {}});
