@@ -18,6 +18,7 @@ constexpr int kHeight = 48;
 constexpr int kRuleSide = 48;  // narrower than the frame: the columns beyond it change last
 
 using testing::Colour;
+using testing::mix;
 using testing::writePicture;
 
 uint32_t oldColour(int x, int y) { return uint32_t(x * 4) << 16 | uint32_t(y * 5) << 8 | 200; }
@@ -31,17 +32,6 @@ int ruleLevel(int x, int y) {
     if (x >= kRuleSide || y >= kRuleSide) return 0;
     const uint32_t c = ruleColour(x, y);
     return (channel(c, 0) + channel(c, 8) + channel(c, 16)) / 3;
-}
-
-// from + (to - from) x weight / 256 per channel, rounded towards minus infinity.
-uint32_t mix(uint32_t from, uint32_t to, int weight) {
-    uint32_t out = 0;
-    for (int shift : {0, 8, 16}) {
-        const int a = channel(from, shift), b = channel(to, shift);
-        const int d = (b - a) * weight;
-        out |= uint32_t(a + (d >= 0 ? d / 256 : -((-d + 255) / 256))) << shift;
-    }
-    return out;
 }
 
 void expectShot(const std::string& file, const Colour& expected) {

@@ -114,6 +114,21 @@ TEST_F(WeatherShots, SnowFallsAsItsRulesSay) {
     }
 }
 
+TEST_F(WeatherShots, FlakesGoOnFallingThroughAFade) {
+    const std::string folder = game();
+    writeFlakes(folder + "/flakes.qlg");
+    // At 1000 the picture is frozen and faded anew in 32 steps of 25 ms: step 6, shown at 1125,
+    // mixes the frozen picture with the flakes as they are by then at 6 x 8 / 256.
+    play(folder,
+         "TransitionMode(1)\nSnowEffect(\"flakes.qlg\", 150, 0, 0, 64, 48, 5, 6)\nWait(1000)\n"
+         "DrawStop()\nTransition(2, 100)\nWait(2000)\n",
+         "1135 shot fading\n");
+    const testing::Colour frozen = snowPicture(1000), falling = snowPicture(1125);
+    ASSERT_NE(snowAt(1000)[0].front().y, snowAt(1125)[0].front().y) << "they have moved meanwhile";
+    testing::expectShot(shots() + "/fading.png", kWidth, kHeight,
+                        [&](int x, int y) { return testing::mix(frozen(x, y), falling(x, y), 48); });
+}
+
 // Diagonal stripes, so that a shift in either direction shows.
 uint32_t stripes(int x, int y) { return ((x + y) / 4) % 2 ? 0x2050A0 : 0xF0E0D0; }
 

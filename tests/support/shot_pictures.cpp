@@ -26,6 +26,16 @@ void writePicture(const std::string& path, int width, int height, const Colour& 
     writeFile(path, bmpPicture(width, height, colour));
 }
 
+uint32_t mix(uint32_t from, uint32_t to, int weight) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const int a = int(from >> shift & 0xFF), b = int(to >> shift & 0xFF);
+        const int d = (b - a) * weight;
+        out |= uint32_t(a + (d >= 0 ? d / 256 : -((-d + 255) / 256))) << shift;
+    }
+    return out;
+}
+
 void expectShot(const std::string& file, int width, int height, const Colour& expected) {
     auto bytes = platform::readWholeFile(file);
     ASSERT_TRUE(bytes) << file;

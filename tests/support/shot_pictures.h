@@ -15,6 +15,9 @@ using Colour = std::function<uint32_t(int x, int y)>;  // 0xRRGGBB
 std::vector<uint8_t> bmpPicture(int width, int height, const Colour& colour);
 void writePicture(const std::string& path, int width, int height, const Colour& colour);
 
+// A fade's pixel: from + (to - from) x weight / 256 per channel, rounded towards minus infinity.
+uint32_t mix(uint32_t from, uint32_t to, int weight);
+
 // Every pixel of the shot against the expected picture; the first difference fails the test.
 void expectShot(const std::string& file, int width, int height, const Colour& expected);
 
