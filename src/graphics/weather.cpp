@@ -71,10 +71,11 @@ void Weather::spawnOn(Layer& layer, int32_t index, int32_t count) {
 }
 
 void Weather::placeSnowflake(Sprite& s, int32_t index) {
-    const int32_t span = area.right - area.left;
+    // In 32 bits that wrap, as the original computed; an empty spawn area would divide by zero:
+    // every flake then starts at its left edge.
+    const auto span = static_cast<int32_t>(uint32_t(area.right) - uint32_t(area.left));
     const int32_t draw = random.next();
-    // An empty spawn area would divide by zero: every flake then starts at its left edge.
-    s.x = span == 0 ? area.left : area.left + draw % span;
+    s.x = span == 0 ? area.left : static_cast<int32_t>(uint32_t(area.left) + uint32_t(draw % span));
     s.y = -s.height;
     s.velocityY = 0.05 / (index + 1);
     // One draw in ten divides by zero; such a flake falls straight down instead of leaving at an

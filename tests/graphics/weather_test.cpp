@@ -128,6 +128,11 @@ TEST(Weather, BadSettingsNeitherHangNorDivideByZeroNorOverfillALayer) {
     bench.set.advance(100000);
     EXPECT_TRUE(bench.set.find(5)->isFull());
     EXPECT_TRUE(platform::shownMessageBoxes().empty()) << "a full layer is passed over, not refused";
+    // A rectangle wider than 32 bits reach wraps as the original's arithmetic did.
+    WeatherBench wide(2);
+    wide.start(WeatherType::Snow, {5}, 1, {INT_MIN, 0, INT_MAX, INT_MAX});
+    wide.set.advance(16);
+    EXPECT_EQ(wide.particles(5).size(), 17u);
 }
 
 TEST(Weather, PetalsSpawnAcrossAndAboveTheFrameWithWindInBounds) {
