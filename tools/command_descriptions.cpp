@@ -191,9 +191,10 @@ constexpr CommandDescription kDescriptions[] = {
     {"OriginalFontSet", Text, "file", "Loads a picture of characters for OriginalFont."},
     {"OriginalFont", Text, "cell", "Puts that cell of the OriginalFontSet picture into the text as the next character, in the text's colours."},
     {"Wait", Script, "time", "Waits `time` ms (a reading mode that skips passes over it)."},
-    {"Effect", Graphics, "type [, time [, amplitude]]", "Shakes the picture: type picks the direction, for `time` ms (-1 default), amplitude in pixels (default 5)."},
+    {"Effect", Graphics, "type [, time [, amplitude]]",
+     "Shakes the picture by `amplitude` pixels (default 5): types 1 to 4 in four steps (up and down, sideways, the two diagonals), 5 and 6 in twelve; each step lasts `time` ms (-1: 100, 50 for types 5 and 6), or with TransitionWaitType 1 the whole shake does."},
     {"SnowEffect", Graphics, "[file, interval, left, top, right, bottom, layer ...]",
-     "Lets flakes of the picture fall in the rectangle on up to ten layers, a new one every `interval` ms; no parameter stops it."},
+     "Lets flakes of the picture fall from the top of the rectangle on up to ten layers (character i of the picture on the i-th layer, slower on later layers), one more on each layer every `interval` ms; no parameter stops new ones."},
     {"SakuraEffect", Graphics, "[file, interval, layer ...]", "Lets petals of the picture fly over the whole screen on the layers; no parameter stops and removes them."},
     {"Snow", Graphics, "as SnowEffect", "The same as SnowEffect."},
     {"StringLength", Script, "string", "Returns the length of the text in bytes (a Japanese character counts 2)."},
@@ -388,8 +389,8 @@ constexpr CommandDescription kDescriptions[] = {
     {"DebugModeCheck", System, "", "Returns 0."},
     {"WindowAutoRegionMode", System, "flag", "Shapes the window after the picture's transparent parts (flag not 0)."},
     {"Execute", System, "file [, folder]", "Opens the file with the program the system uses for it; returns 1 when started."},
-    {"GamePart_PlayMusic", Minigame, "chart [, successBorder [, speedDivisor [, alternatives [, background]]]]",
-     "Plays the five-lane rhythm game of the chart file; returns the number of hits."},
+    {"GamePart_PlayMusic", Minigame, "chart [, successBorder [, speedDivisor [, alternative1 ... alternative5 [, background]]]]",
+     "Plays the five-lane rhythm game of the chart file (keys Z, S, X, D and C) on a screen of its own, then gives the script's screen back; returns the number of hits."},
 };
 
 }  // namespace

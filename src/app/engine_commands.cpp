@@ -8,6 +8,7 @@
 #include "graphics/graphic_commands.h"
 #include "interaction/cd_wait.h"
 #include "interaction/interaction_commands.h"
+#include "minigame/play_music.h"
 #include "script/script_commands.h"
 #include "sound/music_commands.h"
 #include "sound/sound_commands.h"
@@ -20,10 +21,12 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
     return {systemCommandRows(),          script::valueCommandRows(),     script::controlFlowCommandRows(),
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
             graphics::spriteCommandRows(),  graphics::drawStateCommandRows(), graphics::transitionCommandRows(),
+            graphics::weatherCommandRows(), graphics::shakeCommandRows(),
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows(), sound::musicCommandRows(), interaction::cdWaitCommandRows()};
+            interaction::systemKeyCommandRows(), sound::musicCommandRows(), interaction::cdWaitCommandRows(),
+            minigame::minigameCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

@@ -24,6 +24,33 @@ Layer* findLayer(ScriptContext& context, int32_t number) {
     return layers ? layers->find(number) : nullptr;
 }
 
+namespace {
+
+// The box of a scroll towards a target: from the position to the target, one pixel more on the
+// far side when the target lies below the position.
+void boxTowards(double from, int32_t to, int32_t& low, int32_t& high) {
+    auto position = static_cast<int32_t>(from);
+    if (from < to) {
+        low = position;
+        high = to;
+    } else {
+        low = to;
+        high = position + 1;
+    }
+}
+
+}  // namespace
+
+void scrollTowards(Layer& l, double vx, double vy, int32_t x, int32_t y, int32_t state) {
+    LayerLock lock(l.owner().lock());
+    if (x == static_cast<int32_t>(l.x) && y == static_cast<int32_t>(l.y)) return;
+    l.scrollVelocityX = vx;
+    l.scrollVelocityY = vy;
+    boxTowards(l.x, x, l.scrollMinX, l.scrollMaxX);
+    boxTowards(l.y, y, l.scrollMinY, l.scrollMaxY);
+    l.scrollState = state;
+}
+
 void drawNowUnlessSkipping(ScriptContext& context) {
     if (context.skipping() && context.settings.skipDrawSmooth) return;
     rendererOf(context).drawNow();

@@ -25,6 +25,10 @@ LayerSet* layersOf(ScriptContext& context);
 // The layer of that number in the running script's set; null when there is none.
 Layer* findLayer(ScriptContext& context, int32_t number);
 
+// Starts the layer scrolling at (vx, vy) pixels per millisecond towards (x, y), where it stops
+// (state 1) or from where it wraps back (state 2); nothing when it is there already.
+void scrollTowards(Layer& layer, double vx, double vy, int32_t x, int32_t y, int32_t state);
+
 // Redraws at once, unless the script is being fast-forwarded and the game asked for no smooth
 // drawing while skipping (`SkipDrawSmooth`).
 void drawNowUnlessSkipping(ScriptContext& context);

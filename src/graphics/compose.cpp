@@ -6,6 +6,7 @@
 #include "graphics/blit.h"
 #include "graphics/colour_filters.h"
 #include "graphics/layer_transform.h"
+#include "graphics/weather.h"
 
 namespace qeli::graphics {
 
@@ -114,11 +115,12 @@ bool compose(LayerSet& set, Surface& target, const Rect& clip, int32_t maxNumber
         blitClipped(target, 0, 0, c, 0, 0, c.width(), c.height(), area, 0);
         skipUpTo = cache->number;
     }
-    // TODO: leave out the weather layers with kComposeSkipWeather once weather effects exist.
+    const bool skipWeather = (flags & kComposeSkipWeather) && set.weather;
     for (const auto& entry : set.layers()) {
         Layer& layer = *entry;
         if (layer.number < minNumber) continue;
         if (layer.number > maxNumber) break;
+        if (skipWeather && set.weather->isWeatherLayer(layer.number)) continue;
         if (cache && cache->active && layer.number <= skipUpTo) continue;
         layer.transparency = transparencyOf(layer.transmittance);
         if (layer.transparency == 255 || !layer.visible) continue;

@@ -9,11 +9,13 @@
 namespace qeli::graphics {
 
 // graphic_commands.cpp, graphic_motion_commands.cpp, sprite_commands.cpp, draw_state_commands.cpp,
-// transition_commands.cpp.
+// transition_commands.cpp, weather_commands.cpp, shake.cpp.
 std::span<const script::CommandBinding> graphicCommandRows();
 std::span<const script::CommandBinding> graphicMotionCommandRows();
 std::span<const script::CommandBinding> spriteCommandRows();
 std::span<const script::CommandBinding> drawStateCommandRows();
 std::span<const script::CommandBinding> transitionCommandRows();
+std::span<const script::CommandBinding> weatherCommandRows();
+std::span<const script::CommandBinding> shakeCommandRows();
 
 }  // namespace qeli::graphics

@@ -135,19 +135,6 @@ std::optional<CommandResult> GraphicRasterScroll(ScriptContext& c, int32_t n, co
     return std::nullopt;
 }
 
-// The box of a scroll towards a target: from the position to the target, one pixel more on the
-// far side when the target lies below the position.
-void boxTowards(double from, int32_t to, int32_t& low, int32_t& high) {
-    auto position = static_cast<int32_t>(from);
-    if (from < to) {
-        low = position;
-        high = to;
-    } else {
-        low = to;
-        high = position + 1;
-    }
-}
-
 // The forms of `GraphicScroll` and `GraphicScrollLoop`; `state` is 1 (stop at the edge) or 2 (wrap).
 void startScroll(ScriptContext& c, int32_t n, const Param* p, int32_t state) {
     Layer* layer = findLayer(c, p[0].value);
@@ -160,14 +147,7 @@ void startScroll(ScriptContext& c, int32_t n, const Param* p, int32_t state) {
         l.scrollMaxX = maxX;
         l.scrollMaxY = maxY;
     };
-    auto towards = [&](double vx, double vy, int32_t x, int32_t y) {
-        if (x == static_cast<int32_t>(l.x) && y == static_cast<int32_t>(l.y)) return;
-        l.scrollVelocityX = vx;
-        l.scrollVelocityY = vy;
-        boxTowards(l.x, x, l.scrollMinX, l.scrollMaxX);
-        boxTowards(l.y, y, l.scrollMinY, l.scrollMaxY);
-        l.scrollState = state;
-    };
+    auto towards = [&](double vx, double vy, int32_t x, int32_t y) { scrollTowards(l, vx, vy, x, y, state); };
     switch (n) {
     case 1:
         if (l.scrollState == 2) l.scrollState = 1;

@@ -1,9 +1,11 @@
-// The layer stack and its per-frame advance: deferred loads, scrolls, fades, zoom and rotation
-// scrolls, waves and sprite animation, in that order for each layer.
+// The layer stack and its per-frame advance: weather spawning, then for each layer deferred loads,
+// scrolls, fades, zoom and rotation scrolls, waves, particle motion and sprite animation.
 #include "graphics/layer_set.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "graphics/weather.h"
 
 namespace qeli::graphics {
 
@@ -12,7 +14,9 @@ LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight, Shared shared)
       m_effectLevel(&shared.effectLevel),
       m_loader(&shared.loader),
       m_frameWidth(frameWidth),
-      m_frameHeight(frameHeight) {}
+      m_frameHeight(frameHeight) {
+    weather = shared.weather;
+}
 
 LayerSet::LayerSet(int32_t frameWidth, int32_t frameHeight)
     : m_ownLock(std::make_unique<std::recursive_mutex>()),
@@ -201,10 +205,26 @@ void LayerSet::advanceWave(Layer& l, int32_t elapsedMs, bool& moved) {
     moved = true;
 }
 
+int32_t LayerSet::particleStepMs(int32_t elapsedMs) const {
+    return m_particleCountdown > 0 ? 0 : elapsedMs + m_particleAccumulatedMs;
+}
+
+void LayerSet::countParticleFrame(int32_t elapsedMs) {
+    if (m_particleCountdown > 0) {
+        m_particleAccumulatedMs += elapsedMs;
+        --m_particleCountdown;
+    } else {
+        m_particleAccumulatedMs = 0;
+        m_particleCountdown = particleFrameInterval(effectLevel());
+    }
+}
+
 bool LayerSet::advance(int32_t elapsedMs) {
     LayerLock guard(lock());
     double c = speedFactor * elapsedMs;
     bool moved = false;
+    if (weather) weather->spawn(*this, elapsedMs);
+    const int32_t particleMs = particleStepMs(elapsedMs);
     for (const auto& layer : m_layers) {
         Layer& l = *layer;
         if (!drawingSuspended && l.loadDeferred()) moved = true;
@@ -213,8 +233,8 @@ bool LayerSet::advance(int32_t elapsedMs) {
         advanceZoom(l, c, moved);
         advanceRotation(l, c, moved);
         advanceWave(l, elapsedMs, moved);
-        // TODO: weather particles and their motion belong to the weather effects, not built yet.
         if (!l.visible) continue;
+        if (weather && particleMs != 0 && weather->moveParticles(l, particleMs)) moved = true;
         for (const auto& sprite : l.sprites()) {
             if (!sprite->visible || !sprite->sourceSurface) continue;
             Rect before = sprite->frameRect(truncatedPixel(l.x), truncatedPixel(l.y));
@@ -225,6 +245,7 @@ bool LayerSet::advance(int32_t elapsedMs) {
             moved = true;
         }
     }
+    countParticleFrame(elapsedMs);
     return moved;
 }
 

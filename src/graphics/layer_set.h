@@ -20,6 +20,8 @@ using LayerLock = std::lock_guard<std::recursive_mutex>;
 
 inline constexpr int32_t kTransitionLayer = 2147483647;
 
+class Weather;
+
 class LayerSet {
 public:
     // What the sets of one renderer share: the layer lock, the player's effect level and the loader
@@ -28,6 +30,7 @@ public:
         std::recursive_mutex& lock;
         const std::atomic<int32_t>& effectLevel;
         GraphicLoader& loader;
+        Weather* weather = nullptr;
     };
     LayerSet(int32_t frameWidth, int32_t frameHeight, Shared shared);
     // A set on its own (a picture made off screen): a lock and loader of its own, effect level 1.
@@ -73,6 +76,8 @@ public:
 
     // Gives glyph sprites their images again and resolves text colours; null where no text is drawn.
     GlyphSource* glyphs = nullptr;
+    // The engine's weather, which spawns and moves particles here; null in a set made off screen.
+    Weather* weather = nullptr;
     double speedFactor = 1.0;
     bool drawingSuspended = false;
     float viewX = 0, viewY = 0, viewZ = 0;
@@ -83,6 +88,9 @@ private:
     void advanceZoom(Layer& layer, double c, bool& moved);
     void advanceRotation(Layer& layer, double c, bool& moved);
     void advanceWave(Layer& layer, int32_t elapsedMs, bool& moved);
+    // Particles move only every (interval + 1)-th frame, by the time gathered since they last moved.
+    int32_t particleStepMs(int32_t elapsedMs) const;
+    void countParticleFrame(int32_t elapsedMs);
 
     std::unique_ptr<std::recursive_mutex> m_ownLock;
     std::unique_ptr<files::GameFiles> m_ownFiles;
@@ -94,6 +102,8 @@ private:
     std::vector<std::unique_ptr<Layer>> m_layers;
     Rect m_dirty;
     int32_t m_frameWidth, m_frameHeight;
+    int32_t m_particleCountdown = 0;
+    int32_t m_particleAccumulatedMs = 0;
 };
 
 }  // namespace qeli::graphics

@@ -26,9 +26,26 @@ void Renderer::setFrameSize(int32_t width, int32_t height) {
 LayerSet& Renderer::newLayerSet() {
     LayerLock lock(m_lock);
     m_cache = {};
-    m_set = std::make_unique<LayerSet>(m_frame.width(), m_frame.height(), LayerSet::Shared{m_lock, m_effectLevel, m_loader});
+    m_weather.reset();
+    m_set = std::make_unique<LayerSet>(m_frame.width(), m_frame.height(),
+                                       LayerSet::Shared{m_lock, m_effectLevel, m_loader, &m_weather});
     m_set->glyphs = m_glyphs;
     return *m_set;
+}
+
+std::unique_ptr<LayerSet> Renderer::makeLayerSet() {
+    LayerLock lock(m_lock);
+    auto set = std::make_unique<LayerSet>(m_frame.width(), m_frame.height(), LayerSet::Shared{m_lock, m_effectLevel, m_loader});
+    set->glyphs = m_glyphs;
+    return set;
+}
+
+Renderer::ShownLayers Renderer::exchangeLayers(ShownLayers layers) {
+    LayerLock lock(m_lock);
+    std::swap(layers.set, m_set);
+    std::swap(layers.cache, m_cache);
+    if (m_set) m_set->invalidateAll();
+    return layers;
 }
 
 void Renderer::attach(FrameTarget target) {
@@ -95,8 +112,9 @@ void Renderer::composeWork(const Rect& area) {
     // Where no layer covers the frame it shows white, as when the window was made, rather than
     // whatever was drawn there before.
     m_work.fillRect(area.left, area.top, area.right - area.left, area.bottom - area.top, 0xFFFFFF);
-    // TODO: skip the weather layers at effect level -1 once weather effects exist.
-    compose(*m_set, m_work, area, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 0,
+    // With effects off the particles are not drawn, though they go on falling.
+    const int flags = effectLevel() < 0 && weatherFalling() ? kComposeSkipWeather : 0;
+    compose(*m_set, m_work, area, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), flags,
             &m_cache);
 }
 
@@ -127,6 +145,9 @@ void Renderer::stopDrawing() {
     LayerLock lock(m_lock);
     if (!m_drawStopped) produceAndPresent();
     m_drawStopped = true;
+    // The particles go on falling behind what lies above them while the new picture is prepared.
+    const int32_t level = effectLevel();
+    if (weatherFalling() && (level == 1 || level == 2)) m_weather.makeMasks(*m_set, m_frame.width(), m_frame.height());
 }
 
 void Renderer::startDrawing() {

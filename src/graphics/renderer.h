@@ -15,6 +15,7 @@
 #include "graphics/compose.h"
 #include "graphics/graphic_loader.h"
 #include "graphics/layer_set.h"
+#include "graphics/weather.h"
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "script/wait.h"
@@ -31,6 +32,13 @@ public:
     // With the layer lock held: brings the frame surface up to date from `work`, the composed
     // layers; returns the rectangle of the frame that changed (empty when nothing did).
     virtual Rect produceFrame(Surface& frame, Surface& work) = 0;
+};
+
+// What holds the slot while a transition or a shake owns the frame: the frame tick composes nothing,
+// the steps are drawn and shown by their owner.
+class HeldFrame final : public FrameProducer {
+public:
+    Rect produceFrame(Surface&, Surface&) override { return {}; }
 };
 
 // Where the frame is shown: the game window while it exists.
@@ -70,6 +78,15 @@ public:
     LayerSet& newLayerSet();
     // The layers the running script draws into; null before the first run.
     LayerSet* layers() const { return m_set.get(); }
+    // A set of the frame's size without weather, for a scene that draws into a set of its own (the
+    // minigame) and then gives the script's set back with `exchangeLayers`.
+    std::unique_ptr<LayerSet> makeLayerSet();
+    struct ShownLayers {
+        std::unique_ptr<LayerSet> set;
+        LayerCache cache;
+    };
+    // The given set (and its cache) is drawn from now on; the one it replaces is given back.
+    ShownLayers exchangeLayers(ShownLayers layers);
 
     void attach(FrameTarget target);
     void detach();
@@ -120,6 +137,11 @@ public:
     }
 
     LayerCache& cache() { return m_cache; }
+    // The weather of the running script's layers (under the layer lock); a new set starts without.
+    Weather& weather() { return m_weather; }
+    // Under the layer lock: particles fall on the set drawn now (not while a set of the minigame's
+    // own is drawn, which has no weather).
+    bool weatherFalling() const { return m_set && m_set->weather && m_set->weather->running(); }
     uint64_t frameCount() const { return m_frames; }
 
 private:
@@ -142,6 +164,8 @@ private:
     // Loads every run's graphics; what it remembers between loads outlives the runs.
     GraphicLoader m_loader;
     GlyphSource* m_glyphs = nullptr;
+    // Before the set: particles show the weather's graphic until the set goes.
+    Weather m_weather;
     std::unique_ptr<LayerSet> m_set;
     Surface m_frame;
     Surface m_work;

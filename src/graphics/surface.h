@@ -27,6 +27,7 @@ enum class SurfaceKind : int32_t {
 // A rectangle given as left, top, right, bottom in top-down coordinates.
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Rect&) const = default;
 };
 
 inline Rect intersect(const Rect& a, const Rect& b) {

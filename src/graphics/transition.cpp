@@ -13,13 +13,6 @@ namespace qeli::graphics {
 
 namespace {
 
-// While a transition owns the frame, the frame tick composes nothing: the steps are drawn and shown
-// by the transition itself.
-class HeldFrame final : public FrameProducer {
-public:
-    Rect produceFrame(Surface&, Surface&) override { return {}; }
-};
-
 using Routine = std::function<void(TransitionStage&)>;
 
 Routine routineOf(int32_t type) {
@@ -67,14 +60,17 @@ void runHeld(script::ScriptContext& context, std::optional<Rect> clip, int32_t t
     }
     const int32_t level = context.preferences.effectLevel;
     if (routine && level >= 0 && !context.preferences.transitionSkip && layersOf(context)) {
+        bool weatherFalling = false;
         {
             LayerLock lock(renderer.lock());
             renderer.composeWork(area);
+            weatherFalling = renderer.weatherFalling();
         }
         TransitionPacer pacer(context, renderer, context.settings.transitionWaitType);
         TransitionStage stage{renderer.frameSurface(), old, renderer.workSurface(), area,
                               scaleTime ? scaledTransitionTime(time, level) : time, level,
                               context.settings.transitionWaitType, pacer, context.random};
+        if (weatherFalling) stage.recompose = [&renderer, area] { renderer.composeWork(area); };
         routine(stage);
     }
     renderer.releaseFrame();

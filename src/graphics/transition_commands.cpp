@@ -36,9 +36,8 @@ std::optional<CommandResult> UserTransition(ScriptContext& c, int32_t n, const P
 
 // Script values -1, 0, 1 and above are the levels 0, 1 and 2; anything lower turns effects off.
 std::optional<CommandResult> TransitionMode(ScriptContext& c, int32_t n, const Param* p) {
+    // The weather's particle frame interval follows the level (graphics/weather.h).
     if (n == 1) c.preferences.effectLevel = std::clamp(p[0].value, -2, 1) + 1;
-    // TODO: the weather's particle frame interval (2 at levels -1 and 0, 1 at level 1, 0 at level 2)
-    // once weather effects exist.
     return std::nullopt;
 }
 

@@ -43,6 +43,7 @@ void fadeByClock(TransitionStage& s) {
         const auto reached = static_cast<int32_t>(std::min<uint64_t>(uint64_t(lastFrame) * kFullWeight / time, kFullWeight));
         level = std::max(level + 1, reached);
         s.pacer.show([&] {
+            if (s.recompose) s.recompose();
             blendRect(s.frame, s.old, s.fresh, s.clip, level);
             return s.clip;
         });
@@ -72,8 +73,7 @@ void fade(TransitionStage& s) {
         const int32_t weight = i * kFullWeight >> steps.shift;
         const bool goOn = s.pacer.step(
             [&] {
-                // TODO: recompose the weather layers into the new picture at every step once weather
-                // effects exist.
+                if (s.recompose) s.recompose();
                 blendRect(s.frame, s.old, s.fresh, s.clip, weight);
                 return s.clip;
             },

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "graphics/surface.h"
@@ -22,6 +23,9 @@ struct TransitionStage {
     int32_t waitType;
     TransitionPacer& pacer;
     script::RandomGenerator& random;
+    // Set while weather particles fall: the fade composes the new picture again before each step
+    // (under the layer lock) so that they go on moving.
+    std::function<void()> recompose = {};
 };
 
 // The steps and step time of a fade paced step by step (wait type 0): 2^shift steps.

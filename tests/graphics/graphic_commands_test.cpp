@@ -19,13 +19,7 @@ using script::Param;
 
 Param integer(int32_t value) { return testing::integerParam(value); }
 
-Param text(const char* value) {
-    Param p;
-    p.type = script::TokenType::StringConstant;
-    p.text = value;
-    p.empty = false;
-    return p;
-}
+Param text(const char* value) { return testing::textParam(value); }
 
 class GraphicCommandsTest : public testing::EngineTest {
 protected:

@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 
-#include "graphics/graphic_decoding.h"
-#include "platform/file_system.h"
 #include "support/engine_fixture.h"
-#include "support/picture_writer.h"
 #include "support/run_qeli.h"
+#include "support/shot_pictures.h"
 
 namespace qeli::graphics {
 namespace {
@@ -20,7 +17,9 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr int kRuleSide = 48;  // narrower than the frame: the columns beyond it change last
 
-using Colour = std::function<uint32_t(int, int)>;  // 0xRRGGBB
+using testing::Colour;
+using testing::mix;
+using testing::writePicture;
 
 uint32_t oldColour(int x, int y) { return uint32_t(x * 4) << 16 | uint32_t(y * 5) << 8 | 200; }
 uint32_t newColour(int x, int y) { return uint32_t(255 - x * 4) << 16 | 100u << 8 | uint32_t(y * 5); }
@@ -35,40 +34,8 @@ int ruleLevel(int x, int y) {
     return (channel(c, 0) + channel(c, 8) + channel(c, 16)) / 3;
 }
 
-// from + (to - from) x weight / 256 per channel, rounded towards minus infinity.
-uint32_t mix(uint32_t from, uint32_t to, int weight) {
-    uint32_t out = 0;
-    for (int shift : {0, 8, 16}) {
-        const int a = channel(from, shift), b = channel(to, shift);
-        const int d = (b - a) * weight;
-        out |= uint32_t(a + (d >= 0 ? d / 256 : -((-d + 255) / 256))) << shift;
-    }
-    return out;
-}
-
-void writePicture(const std::string& path, int width, int height, const Colour& colour) {
-    testing::BmpFixture f;
-    f.width = width;
-    f.height = -height;  // rows top first
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t c = colour(x, y);
-            f.pixels.insert(f.pixels.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
-        }
-    auto bytes = testing::bmpFile(f);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// Every pixel of the shot against the expected picture; the first difference is reported.
 void expectShot(const std::string& file, const Colour& expected) {
-    auto bytes = platform::readWholeFile(file);
-    ASSERT_TRUE(bytes) << file;
-    Surface shot;
-    ASSERT_TRUE(loadFromMemory(shot, *bytes));
-    ASSERT_EQ(shot.width(), kWidth);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            ASSERT_EQ(shot.pixel(x, y) & 0xFFFFFF, expected(x, y)) << file << " at " << x << "," << y;
+    testing::expectShot(file, kWidth, kHeight, expected);
 }
 
 // The order of the pixels of a 4 x 4 cell in the ordered dissolve.

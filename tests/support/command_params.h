@@ -15,4 +15,13 @@ inline script::Param integerParam(int32_t value) {
     return p;
 }
 
+// A string constant; the text must outlive the parameter.
+inline script::Param textParam(const char* value) {
+    script::Param p;
+    p.type = script::TokenType::StringConstant;
+    p.text = value;
+    p.empty = false;
+    return p;
+}
+
 }  // namespace qeli::testing
