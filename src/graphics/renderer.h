@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "graphics/compose.h"
+#include "graphics/frame_overlay.h"
 #include "graphics/graphic_loader.h"
 #include "graphics/layer_set.h"
 #include "platform/clock.h"
@@ -66,6 +67,8 @@ public:
     void setFrameSize(int32_t width, int32_t height);
     // The text renderer the layer sets ask for glyph images and text colours.
     void setGlyphSource(GlyphSource* glyphs) { m_glyphs = glyphs; }
+    // What is drawn over the layers (the text box); set before the frame tick starts.
+    void setOverlay(FrameOverlay* overlay) { m_overlay = overlay; }
     // A fresh, empty layer set for a new run of the scripts; the previous one goes.
     LayerSet& newLayerSet();
     // The layers the running script draws into; null before the first run.
@@ -142,6 +145,7 @@ private:
     // Loads every run's graphics; what it remembers between loads outlives the runs.
     GraphicLoader m_loader;
     GlyphSource* m_glyphs = nullptr;
+    FrameOverlay* m_overlay = nullptr;
     std::unique_ptr<LayerSet> m_set;
     Surface m_frame;
     Surface m_work;

@@ -1,0 +1,56 @@
+#include "platform/sdl/sdl_dialog_view.h"
+
+#include <imgui.h>
+
+namespace qeli::platform {
+
+void SdlDisplaySizeView::finish(bool accepted) {
+    if (m_finished) return;
+    m_finished = true;
+    m_accepted = accepted;
+}
+
+std::optional<DisplaySizeDialogState> SdlDisplaySizeView::result() const {
+    return m_finished && m_accepted ? std::optional(m_state) : std::nullopt;
+}
+
+void SdlDisplaySizeView::handleKey(SDL_Scancode key) {
+    if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) finish(true);
+    if (key == SDL_SCANCODE_ESCAPE) finish(false);
+}
+
+void SdlDisplaySizeView::drawModeList() {
+    const char* shown = m_state.selected >= 0 && size_t(m_state.selected) < m_state.entries.size()
+                            ? m_state.entries[size_t(m_state.selected)].c_str()
+                            : "";
+    ImGui::SetNextItemWidth(-1.0f);
+    if (!ImGui::BeginCombo("##modes", shown)) return;
+    for (size_t i = 0; i < m_state.entries.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(m_state.entries[i].c_str(), int(i) == m_state.selected)) m_state.selected = int(i);
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+}
+
+void SdlDisplaySizeView::draw() {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+    ImGui::Begin("##display-size", nullptr, kFlags);
+    ImGui::TextUnformatted("FullScreen時の画面サイズ");
+    ImGui::Separator();
+    static constexpr const char* kModes[] = {"AUTO", "解像度の変更を行わない", "選択"};
+    for (int mode = 0; mode < 3; ++mode)
+        if (ImGui::RadioButton(kModes[mode], m_state.checkedMode == mode)) m_state.checkedMode = mode;
+    drawModeList();
+    ImGui::Separator();
+    if (ImGui::Button("OK", ImVec2(96, 0))) finish(true);
+    ImGui::SameLine();
+    if (ImGui::Button("キャンセル", ImVec2(96, 0))) finish(false);
+    ImGui::End();
+}
+
+}  // namespace qeli::platform
