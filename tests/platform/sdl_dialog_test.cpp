@@ -1,11 +1,15 @@
 // The window-size dialog on a real X display (run under xvfb-run with the other window tests): it is
 // drawn in its window, a click on a radio button and Enter give that mode with the opening
-// selection, and Escape or the close button cancel. Skipped without a display.
+// selection, and Escape or the close button cancel. The path prompt takes only a path in a folder
+// that exists, and a second OK before it replaces a file. Skipped without a display.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/sdl/sdl_dialog_view.h"
@@ -105,6 +109,35 @@ TEST_F(SdlDialogTest, EscapeAndTheCloseButtonCancel) {
     send(close);
     EXPECT_TRUE(other.finished());
     EXPECT_FALSE(other.result());
+}
+
+TEST_F(SdlDialogTest, ThePathPromptTakesAWritablePathAndAsksBeforeReplacing) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("qeli-prompt-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "taken.bmp") << "old";
+    const struct {
+        fs::path path;
+        int enters;
+        bool accepted;
+    } cases[] = {
+        {folder / "new.bmp", 1, true},
+        {folder / "missing" / "new.bmp", 2, false},
+        {folder, 2, false},
+        {folder / "taken.bmp", 1, false},
+        {folder / "taken.bmp", 2, true},
+    };
+    for (const auto& c : cases) {
+        SdlPathPromptView prompt(c.path.string());
+        window->showDialog(&prompt);
+        frames(2);
+        for (int i = 0; i < c.enters; ++i) prompt.handleKey(SDL_SCANCODE_RETURN);
+        EXPECT_EQ(prompt.finished(), c.accepted) << c.path << " " << c.enters;
+        EXPECT_EQ(prompt.result(), c.accepted ? std::optional(c.path.string()) : std::nullopt) << c.path;
+        prompt.close();
+        frames(1);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <filesystem>
+
 namespace qeli::platform {
 
 void SdlDisplaySizeView::finish(bool accepted) {
@@ -50,6 +52,59 @@ void SdlDisplaySizeView::draw() {
     if (ImGui::Button("OK", ImVec2(96, 0))) finish(true);
     ImGui::SameLine();
     if (ImGui::Button("キャンセル", ImVec2(96, 0))) finish(false);
+    ImGui::End();
+}
+
+SdlPathPromptView::SdlPathPromptView(const std::string& initialPath) {
+    static int prompts = 0;
+    m_fieldId = ++prompts;
+    initialPath.copy(m_path.data(), m_path.size() - 1);
+}
+
+void SdlPathPromptView::accept() {
+    namespace fs = std::filesystem;
+    const std::string path(m_path.data());
+    std::error_code ec;
+    const fs::path chosen(path);
+    if (path.empty() || !chosen.has_filename() || !fs::is_directory(chosen.parent_path().empty() ? "." : chosen.parent_path(), ec)) {
+        m_warning = "フォルダが存在しません。";
+        return;
+    }
+    if (fs::is_directory(chosen, ec)) {
+        m_warning = "フォルダには書き込めません。";
+        return;
+    }
+    if (fs::exists(chosen, ec) && m_confirmedPath != path) {
+        m_warning = "既に存在します。もう一度 OK で上書きします。";
+        m_confirmedPath = path;
+        return;
+    }
+    m_result = path;
+    m_finished = true;
+}
+
+void SdlPathPromptView::handleKey(SDL_Scancode key) {
+    if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) accept();
+    if (key == SDL_SCANCODE_ESCAPE) close();
+}
+
+void SdlPathPromptView::draw() {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+    ImGui::Begin("##path-prompt", nullptr, kFlags);
+    ImGui::TextUnformatted("保存先のファイル名:");
+    ImGui::SetNextItemWidth(-1.0f);
+    if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+    ImGui::PushID(m_fieldId);
+    ImGui::InputText("##path", m_path.data(), m_path.size());
+    ImGui::PopID();
+    ImGui::TextUnformatted(m_warning.c_str());
+    if (ImGui::Button("OK", ImVec2(96, 0))) accept();
+    ImGui::SameLine();
+    if (ImGui::Button("キャンセル", ImVec2(96, 0))) close();
     ImGui::End();
 }
 

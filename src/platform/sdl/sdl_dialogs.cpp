@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_dialogs.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/desktop_file_chooser.h"
 #include "platform/sdl/sdl_dialog_view.h"
@@ -16,6 +17,8 @@ constexpr int kBoxWindowWidth = 320;
 constexpr int kBoxWindowHeight = 120;
 constexpr int kDisplaySizeWindowWidth = 300;
 constexpr int kDisplaySizeWindowHeight = 190;
+constexpr int kPathPromptWindowWidth = 520;
+constexpr int kPathPromptWindowHeight = 120;
 
 // A window of its own for a box shown before the game window is on the screen, centred on the desktop.
 std::unique_ptr<SdlWindow> boxWindow(const std::string& caption, uint32_t wakeEvent, int width = kBoxWindowWidth,
@@ -86,9 +89,20 @@ std::optional<std::string> SdlDialogs::presentSaveFileDialog(const std::string& 
                                                              std::optional<BoxAnswer> scripted) {
     if (scripted) return std::nullopt;
     ChooserOutcome outcome = chooseSaveFileWithDesktop(title, suggestedName);
-    if (!outcome.available)
-        std::fputs("qeli: no save-file dialog (install zenity or kdialog) -> CANCEL\n", stderr);
-    return outcome.path;
+    if (outcome.available) return outcome.path;
+    auto window = boxWindow(title, m_wakeEvent, kPathPromptWindowWidth, kPathPromptWindowHeight);
+    if (!window) {
+        std::fputs("qeli: no save-file dialog could be shown -> CANCEL\n", stderr);
+        return std::nullopt;
+    }
+    // The prompt is typed into, whatever a text box left of the text input.
+    const bool typing = SDL_IsTextInputActive();
+    SDL_StartTextInput();
+    SdlPathPromptView view((std::filesystem::current_path() / suggestedName).string());
+    window->showDialog(&view);
+    const bool answered = runModal(*window, [&] { return view.finished(); });
+    if (!typing) SDL_StopTextInput();
+    return answered ? view.result() : std::nullopt;
 }
 
 }  // namespace qeli::platform

@@ -4,8 +4,8 @@
 //   [X] message boxes with the original's captions, texts, icons and buttons, and the system box's
 //       keys (sdl_box_view.h); a box's own window takes the box's size; a scripted answer is taken at once
 //   [X] the window-size dialog in a window of its own (sdl_dialog_view.h)
-//   [X] the save-file dialog: the desktop's (zenity, kdialog); without one it is cancelled, logged
-//   [ ] no volume dialog yet; no in-game path prompt where the desktop has no save dialog
+//   [X] the save-file dialog: the desktop's (zenity, kdialog), else a path prompt of the engine's own
+//   [ ] no volume dialog yet
 #pragma once
 
 #include <functional>
