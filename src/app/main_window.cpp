@@ -67,8 +67,10 @@ void classMainWindow::placeForGame(int32_t screenWidth, int32_t screenHeight) {
 // ---- the game window procedure ----
 
 intptr_t classMainWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (text::TextBox* box = m_context.services.textBox; box && textBoxTakesInput(*box, m_interaction, message, wParam))
-        return 0;
+    if (text::TextBox* box = m_context.services.textBox) {
+        GamePoint at = mapMousePoint(platform::pointParamX(lParam), platform::pointParamY(lParam));
+        if (textBoxTakesInput(*box, m_interaction, message, wParam, at.x, at.y)) return 0;
+    }
     if (auto result = handleGameMessage(message, wParam, lParam)) return *result;
     return classWindow::windowProcedure(message, wParam, lParam);
 }

@@ -20,7 +20,7 @@ bool keptByBox(const interaction::Interaction& interaction, int key) {
 }  // namespace
 
 bool textBoxTakesInput(text::TextBox& box, const interaction::Interaction& interaction, uint32_t message,
-                       uintptr_t wParam) {
+                       uintptr_t wParam, int32_t gameX, int32_t gameY) {
     namespace wm = platform::wm;
     switch (message) {
     case wm::Char: return box.typeByte(static_cast<uint8_t>(wParam));
@@ -30,6 +30,8 @@ bool textBoxTakesInput(text::TextBox& box, const interaction::Interaction& inter
         box.editKey(static_cast<int>(wParam), interaction.input.keyDown[platform::vk::Shift]);
         return keptByBox(interaction, static_cast<int>(wParam));
     case wm::KeyUp: return box.isOpen() && keptByBox(interaction, static_cast<int>(wParam));
+    case wm::LButtonDown: return box.press(gameX, gameY, true);
+    case wm::LButtonUp: return box.press(gameX, gameY, false);
     default: return false;
     }
 }

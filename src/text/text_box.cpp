@@ -126,6 +126,30 @@ bool TextBox::compositionChanged() {
     return true;
 }
 
+bool TextBox::press(int32_t x, int32_t y, bool down) {
+    std::lock_guard lock(m_lock);
+    if (!m_place) return false;
+    const TextBoxPlace& place = *m_place;
+    if (x < place.x || y < place.y || x >= place.x + place.width || y >= place.y + place.height) return false;
+    if (!down) return true;
+    // The first boundary whose left part reaches past the point, or the end.
+    const std::string& text = m_edit.text();
+    size_t chosen = text.size();
+    for (size_t at = 0, previousWidth = 0; at < text.size();) {
+        size_t next = at + (platform::isCp932LeadByte(uint8_t(text[at])) && at + 1 < text.size() ? 2 : 1);
+        const auto width = size_t(m_fonts.drawPlain(0, place.height, text.substr(0, next)).width);
+        if (size_t(x - place.x) < (previousWidth + width) / 2) {
+            chosen = at;
+            break;
+        }
+        previousWidth = width;
+        at = next;
+    }
+    m_edit.placeCaret(chosen);
+    damageLocked();
+    return true;
+}
+
 graphics::Rect TextBox::takeDamage() {
     std::lock_guard lock(m_lock);
     m_damaged = false;

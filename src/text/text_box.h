@@ -42,6 +42,9 @@ public:
     bool editKey(int virtualKey, bool shift);
     // The input method's composition changed (platform/text_input.h).
     bool compositionChanged();
+    // A mouse button at a point of the game picture: true when it is on the box, whose caret then
+    // goes to the character boundary nearest to it (the press; the release only says where it was).
+    bool press(int32_t x, int32_t y, bool down);
 
     // graphics::FrameOverlay
     bool damaged() const override { return m_damaged; }
