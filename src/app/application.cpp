@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/display_size.h"
+#include "app/display_size_dialog.h"
 #include "app/exit_codes.h"
 #include "app/single_instance.h"
 #include "files/file_utilities.h"
@@ -160,11 +161,13 @@ Application::Application()
     context.services.cd = &sound.cd();
     context.services.midi = &sound.midi();
     renderer.setGlyphSource(&fonts);
+    renderer.setOverlay(&textBox);
     renderer.wakeOnFrame(context.wake);
     context.services.interaction = &interaction;
     context.services.reading = &interaction;
     context.services.window = &host;
     context.services.textWindows = &textWindows;
+    context.services.textBox = &textBox;
 }
 
 void quitOnSignal(Application& app) {
@@ -189,7 +192,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     chooseDisplay(app);
     if (commandLine.windowConfig) {
         app.display.configOnly = true;
-        // TODO: the window-size dialog; until it exists the run ends as if it were cancelled.
+        runDisplaySizeDialog(platform::displayModes(), app.preferences);
         writeSystemDataWithRetry(app);
         return kExitPlayed;
     }

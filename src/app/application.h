@@ -24,6 +24,7 @@
 #include "script/script_context.h"
 #include "sound/sound_system.h"
 #include "text/fonts.h"
+#include "text/text_box.h"
 #include "text/text_windows.h"
 
 namespace qeli::app {
@@ -37,6 +38,7 @@ struct Application {
     saved::SystemData system;
     saved::ReadTextRecord readText;
     text::Fonts fonts{settings, system};
+    text::TextBox textBox{fonts};
     DisplayState display;
     interaction::Interaction interaction;
     graphics::Renderer renderer{preferences.effectLevel, files};

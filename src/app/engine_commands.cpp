@@ -18,12 +18,13 @@
 namespace qeli::app {
 
 std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
-    return {systemCommandRows(),          script::valueCommandRows(),     script::controlFlowCommandRows(),
+    return {systemCommandRows(),          clockCommandRows(),             cursorCommandRows(),
+            shellCommandRows(),           fileCommandRows(),              script::valueCommandRows(),     script::controlFlowCommandRows(),
             script::timedWaitCommandRows(), graphics::graphicCommandRows(), graphics::graphicMotionCommandRows(),
             graphics::spriteCommandRows(),  graphics::drawStateCommandRows(), graphics::transitionCommandRows(),
             graphics::weatherCommandRows(), graphics::shakeCommandRows(),
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
-            text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
+            text::colourCommandRows(),      text::textBoxCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
             interaction::systemKeyCommandRows(), sound::musicCommandRows(), interaction::cdWaitCommandRows(),
             minigame::minigameCommandRows()};

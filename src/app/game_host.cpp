@@ -1,7 +1,12 @@
 #include "app/game_host.h"
 
+#include "app/game_messages.h"
 #include "app/main_window.h"
+#include "app/popup_menu.h"
+#include "files/engine_settings.h"
+#include "platform/cursor.h"
 #include "platform/main_thread.h"
+#include "platform/window_messages.h"
 #include "saved/system_data_file.h"
 #include "script/script_context.h"
 
@@ -47,6 +52,38 @@ void GameHost::setCaption(const std::string& cp932Title) {
         m_window.setTitle(cp932Title);
         return true;
     });
+}
+
+void GameHost::switchFullScreen(bool fullScreen) {
+    m_window.send(platform::wm::Command, fullScreen ? menu_id::FullScreen : menu_id::Windowed);
+}
+
+void GameHost::showCursor(bool show) { m_window.send(show ? MSG_CURSOR_SHOW : MSG_CURSOR_HIDE); }
+
+void GameHost::setCursorAutoHide(int32_t ms) { m_window.setCursorAutoHide(ms); }
+
+int32_t GameHost::cursorAutoHide() const { return m_window.cursorAutoHide(); }
+
+// The window reads the settings' cursors on the main thread (full-screen switches), so they change there.
+void GameHost::useCursors(std::shared_ptr<platform::Cursor> normal, std::shared_ptr<platform::Cursor> select,
+                          bool showNormal) {
+    onMainThread([&] {
+        files::EngineSettings& settings = m_context.settings;
+        if (normal) settings.normalCursor = std::move(normal);
+        if (select) settings.selectCursor = std::move(select);
+        if (showNormal) {
+            platform::setCursor(settings.normalCursor);
+            // HTCLIENT: the pointer is over the client area, so the new cursor is seen at once.
+            m_window.windowProcedure(platform::wm::SetCursor, 0, 1);
+        }
+        return true;
+    });
+}
+
+std::optional<std::string> GameHost::askSaveFilePath(const std::string& suggestedName) {
+    SaveFileDialogRequest request{suggestedName, std::nullopt};
+    m_window.send(MSG_SAVE_FILE_DIALOG, 0, reinterpret_cast<intptr_t>(&request));
+    return request.chosenPath;
 }
 
 }  // namespace qeli::app

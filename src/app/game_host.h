@@ -19,6 +19,13 @@ public:
     bool writeSystemData() override;
     bool writeAlreadyData() override;
     void setCaption(const std::string& cp932Title) override;
+    void switchFullScreen(bool fullScreen) override;
+    void showCursor(bool show) override;
+    void setCursorAutoHide(int32_t ms) override;
+    int32_t cursorAutoHide() const override;
+    void useCursors(std::shared_ptr<platform::Cursor> normal, std::shared_ptr<platform::Cursor> select,
+                    bool showNormal) override;
+    std::optional<std::string> askSaveFilePath(const std::string& suggestedName) override;
 
 private:
     classMainWindow& m_window;

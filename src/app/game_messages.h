@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace qeli::app {
 
@@ -15,5 +17,11 @@ inline constexpr uint32_t MSG_CURSOR_SHOW = 0x800B;
 inline constexpr uint32_t MSG_CURSOR_HIDE = 0x800C;
 inline constexpr uint32_t MSG_SAVE_FILE_DIALOG = 0x800F;
 inline constexpr uint32_t MSG_HIDE_TEXT_WINDOW = 0x8064;
+
+// MSG_SAVE_FILE_DIALOG's lParam: the name suggested (UTF-8), and the path the player chose.
+struct SaveFileDialogRequest {
+    std::string suggestedName;
+    std::optional<std::string> chosenPath;
+};
 
 }  // namespace qeli::app

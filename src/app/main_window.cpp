@@ -3,6 +3,7 @@
 #include "app/game_messages.h"
 #include "app/game_window_requests.h"
 #include "app/popup_menu.h"
+#include "app/text_box_input.h"
 #include "app/window_geometry.h"
 #include "app/window_title.h"
 #include "files/engine_settings.h"
@@ -13,6 +14,7 @@
 #include "text/fonts.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
+#include "platform/system_dialogs.h"
 #include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
@@ -65,6 +67,10 @@ void classMainWindow::placeForGame(int32_t screenWidth, int32_t screenHeight) {
 // ---- the game window procedure ----
 
 intptr_t classMainWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (text::TextBox* box = m_context.services.textBox) {
+        GamePoint at = mapMousePoint(platform::pointParamX(lParam), platform::pointParamY(lParam));
+        if (textBoxTakesInput(*box, m_interaction, message, wParam, at.x, at.y)) return 0;
+    }
     if (auto result = handleGameMessage(message, wParam, lParam)) return *result;
     return classWindow::windowProcedure(message, wParam, lParam);
 }
@@ -99,9 +105,14 @@ std::optional<intptr_t> classMainWindow::handleGameMessage(uint32_t message, uin
     case MSG_POPUP_SAVE_MENU: showSubMenu(menu_id::Save, lParam); return 0;
     case MSG_POPUP_LOAD_MENU: showSubMenu(menu_id::Load, lParam); return 0;
     case MSG_POPUP_FONT_MENU: showSubMenu(menu_id::FontFirst, lParam); return 0;
-    // TODO: the volume dialog and the save-file dialog, with the mixer and file extraction.
-    case MSG_VOLUME_DIALOG:
-    case MSG_SAVE_FILE_DIALOG: return 0;
+    // TODO: the volume dialog, with the mixer.
+    case MSG_VOLUME_DIALOG: return 0;
+    case MSG_SAVE_FILE_DIALOG: {
+        auto* request = reinterpret_cast<SaveFileDialogRequest*>(lParam);
+        if (!request) return 0;
+        request->chosenPath = platform::showSaveFileDialog("ファイル出力先の選択", request->suggestedName);
+        return request->chosenPath ? 1 : 0;
+    }
     default: return std::nullopt;
     }
 }
@@ -132,6 +143,11 @@ void classMainWindow::onMouseActivity() {
     if (m_cursorHidden) post(MSG_CURSOR_SHOW);
     if (int32_t hideAfter = m_display.cursorAutoHideMs; hideAfter > 0)
         platform::setWindowTimer(kCursorTimer, static_cast<uint32_t>(hideAfter));
+}
+
+void classMainWindow::setCursorAutoHide(int32_t ms) {
+    m_display.cursorAutoHideMs = ms;
+    if (ms <= 0) platform::killWindowTimer(kCursorTimer);
 }
 
 void classMainWindow::onSize(int32_t width, int32_t height) {

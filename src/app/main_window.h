@@ -27,6 +27,10 @@ public:
     void returnToTitle(bool noQuestion);
     void close();
     const platform::Menu& popupMenu() const { return m_popupMenu; }
+    // Any thread: the cursor hides this long after the mouse stops; 0 never, and a pending hide is
+    // called off.
+    void setCursorAutoHide(int32_t ms);
+    int32_t cursorAutoHide() const { return m_display.cursorAutoHideMs; }
 
 private:
     std::optional<intptr_t> handleGameMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -1,7 +1,6 @@
 #include "app/system_commands.h"
 
 #include "platform/text_encoding.h"
-#include "saved/preferences.h"
 #include "script/command_table.h"
 #include "script/script_context.h"
 
@@ -47,15 +46,6 @@ std::optional<script::CommandResult> NumberToString(script::ScriptContext&, int3
     return script::CommandResult::string(std::to_string(params[0].value));
 }
 
-std::optional<script::CommandResult> PlayTime(script::ScriptContext& context, int32_t, const script::Param*) {
-    return script::CommandResult::integer(context.preferences.playTimeNow());
-}
-
-std::optional<script::CommandResult> PlayTimeReset(script::ScriptContext& context, int32_t, const script::Param*) {
-    context.preferences.resetPlayTime();
-    return std::nullopt;
-}
-
 // There is no debug build of the engine for games to detect.
 std::optional<script::CommandResult> DebugModeCheck(script::ScriptContext&, int32_t, const script::Param*) {
     return script::CommandResult::integer(0);
@@ -63,8 +53,6 @@ std::optional<script::CommandResult> DebugModeCheck(script::ScriptContext&, int3
 
 constexpr script::CommandBinding kRows[] = {
     {"NumberToString", NumberToString, "1+"},
-    {"PlayTime", PlayTime, "*"},
-    {"PlayTimeReset", PlayTimeReset, "*"},
     {"DebugModeCheck", DebugModeCheck, "*"},
     {"Confirmation", Confirmation, {"1+", script::integerResult(0)}},
     {"SystemDataWrite", SystemDataWrite, "*"},

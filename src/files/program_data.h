@@ -27,6 +27,8 @@ public:
     // The whole file, or nothing when it is in no archive and cannot be read from disk.
     std::optional<FileData> read(std::string_view name, LooseFileAccess access = LooseFileAccess::Plain);
     bool inArchives(std::string_view name) { return archives()->contains(name); }
+    // The file from the archives alone, never a loose file.
+    std::optional<FileData> readFromArchives(std::string_view name) { return archives()->read(name); }
     // The current directory holds a game: its start script, in an archive or as a loose file.
     bool holdsGame();
     // Forgets every index, so that the next lookup reads the archives of the current directory

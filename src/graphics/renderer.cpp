@@ -74,7 +74,7 @@ void Renderer::frameTick() {
         ++m_frames;
         if (m_set && m_attached) {
             bool moved = m_set->advance(elapsed);
-            if (moved || m_set->isDirty()) drawFrame();
+            if (moved || m_set->isDirty() || (m_overlay && m_overlay->damaged())) drawFrame();
         }
     }
     m_frameDone.set();
@@ -99,11 +99,14 @@ bool Renderer::produceAndPresent() {
 
 Rect Renderer::Composition::produceFrame(Surface& frame, Surface& work) {
     LayerSet& set = *m_renderer.m_set;
-    Rect dirty = intersect(set.dirty(), {0, 0, work.width(), work.height()});
+    FrameOverlay* overlay = m_renderer.m_overlay;
+    Rect dirty = unite(set.dirty(), overlay ? overlay->takeDamage() : Rect{});
+    dirty = intersect(dirty, {0, 0, work.width(), work.height()});
     set.takeDirty();
     if (isEmpty(dirty)) return {};
     m_renderer.composeWork(dirty);
     blit(frame, dirty.left, dirty.top, work, dirty.left, dirty.top, dirty.right, dirty.bottom, 0);
+    if (overlay) overlay->drawOver(frame, dirty);
     return dirty;
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "graphics/compose.h"
+#include "graphics/frame_overlay.h"
 #include "graphics/graphic_loader.h"
 #include "graphics/layer_set.h"
 #include "graphics/weather.h"
@@ -74,6 +75,8 @@ public:
     void setFrameSize(int32_t width, int32_t height);
     // The text renderer the layer sets ask for glyph images and text colours.
     void setGlyphSource(GlyphSource* glyphs) { m_glyphs = glyphs; }
+    // What is drawn over the layers (the text box); set before the frame tick starts.
+    void setOverlay(FrameOverlay* overlay) { m_overlay = overlay; }
     // A fresh, empty layer set for a new run of the scripts; the previous one goes.
     LayerSet& newLayerSet();
     // The layers the running script draws into; null before the first run.
@@ -166,6 +169,7 @@ private:
     GlyphSource* m_glyphs = nullptr;
     // Before the set: particles show the weather's graphic until the set goes.
     Weather m_weather;
+    FrameOverlay* m_overlay = nullptr;
     std::unique_ptr<LayerSet> m_set;
     Surface m_frame;
     Surface m_work;

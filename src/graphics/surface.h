@@ -34,6 +34,12 @@ inline Rect intersect(const Rect& a, const Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 inline bool isEmpty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
+// The smallest rectangle holding both; an empty one adds nothing.
+inline Rect unite(const Rect& a, const Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 // The largest image the engine makes: far above any screen, far below an allocation that could
 // exhaust memory when a damaged file claims a huge size.

@@ -9,16 +9,6 @@
 
 namespace qeli::graphics {
 
-namespace {
-
-Rect unite(const Rect& a, const Rect& b) {
-    if (isEmpty(a)) return b;
-    if (isEmpty(b)) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-}  // namespace
-
 TransitionPacer::TransitionPacer(script::ScriptContext& context, Renderer& renderer, int32_t waitType)
     : m_context(context), m_renderer(renderer), m_waitType(waitType), m_start(platform::nowMs()) {}
 

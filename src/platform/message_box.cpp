@@ -12,6 +12,8 @@ namespace {
 
 BoxRecord& boxes() { return backend().boxRecord(); }
 
+}  // namespace
+
 std::optional<BoxAnswer> takeQueuedMessageBoxAnswer() {
     std::lock_guard lock(boxes().mutex);
     if (boxes().queued.empty()) return std::nullopt;
@@ -19,8 +21,6 @@ std::optional<BoxAnswer> takeQueuedMessageBoxAnswer() {
     boxes().queued.pop_front();
     return answer;
 }
-
-}  // namespace
 
 BoxAnswer showMessageBox(const MessageBoxRequest& request) {
     std::optional<BoxAnswer> scripted = takeQueuedMessageBoxAnswer();

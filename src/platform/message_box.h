@@ -42,6 +42,8 @@ bool answerFits(BoxButtons buttons, BoxAnswer answer);
 // Scripted input: the next box gets this answer at once instead of the player's or the headless
 // policy's (when it offers that button; otherwise the answer is used up and ignored).
 void queueMessageBoxAnswer(BoxAnswer answer);
+// The next queued answer, used up; the engine's other dialogs take their scripted answers from here.
+std::optional<BoxAnswer> takeQueuedMessageBoxAnswer();
 
 inline constexpr size_t kKeptMessageBoxes = 1000;
 // The first kKeptMessageBoxes boxes shown, in order, and how many came after them.

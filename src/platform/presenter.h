@@ -48,6 +48,11 @@ public:
     virtual void setWindowTimer(uint32_t id, uint32_t periodMs) = 0;
     virtual void killWindowTimer(uint32_t id) = 0;
 
+    // Main thread: the input method's text input for a text box at a rectangle of the game picture,
+    // and its end.
+    virtual void startTextInput(PictureRect box) = 0;
+    virtual void stopTextInput() = 0;
+
     // Any thread: a scripted event (never a shot) as if the player did it now; returns once the
     // event is on its way, or (headless) handled.
     virtual void injectInput(const InputEvent& event) = 0;

@@ -31,6 +31,7 @@ inline constexpr uint32_t KeyDown = 0x0100;
 inline constexpr uint32_t KeyUp = 0x0101;
 inline constexpr uint32_t Char = 0x0102;
 inline constexpr uint32_t SysKeyDown = 0x0104;
+inline constexpr uint32_t ImeComposition = 0x010F;
 inline constexpr uint32_t SysKeyUp = 0x0105;
 inline constexpr uint32_t Command = 0x0111;
 inline constexpr uint32_t Timer = 0x0113;

@@ -4,8 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
+namespace qeli::platform {
+class Cursor;
+}
 namespace qeli::graphics {
 class Renderer;
 }
@@ -14,6 +19,7 @@ class Interaction;
 }
 namespace qeli::text {
 class Fonts;
+class TextBox;
 class TextWindows;
 }
 namespace qeli::sound {
@@ -70,6 +76,20 @@ public:
     // `WindowNameSet`: the game window's caption as the game wrote it (Shift-JIS); the game window
     // keeps it and shows it converted.
     virtual void setCaption(const std::string& cp932Title) = 0;
+    // The menu's 全画面表示 or ウィンドウ表示, which switches only when the window is not in that state.
+    virtual void switchFullScreen(bool fullScreen) = 0;
+    // The mouse cursor over the game window shown or hidden now; hidden `ms` after the mouse stops
+    // (0 never).
+    virtual void showCursor(bool show) = 0;
+    virtual void setCursorAutoHide(int32_t ms) = 0;
+    virtual int32_t cursorAutoHide() const = 0;
+    // Cursors loaded by the game thread become the window's normal and select cursors (null: keep the
+    // one in use); with `showNormal` the normal cursor shows at once.
+    virtual void useCursors(std::shared_ptr<platform::Cursor> normal, std::shared_ptr<platform::Cursor> select,
+                            bool showNormal) = 0;
+    // The save-file dialog "ファイル出力先の選択" with a suggested name (UTF-8): the path the player
+    // chose, null when cancelled.
+    virtual std::optional<std::string> askSaveFilePath(const std::string& suggestedName) = 0;
 };
 
 struct Services {
@@ -81,6 +101,7 @@ struct Services {
     interaction::Interaction* interaction = nullptr;
     ReadingRules* reading = nullptr;
     text::TextWindows* textWindows = nullptr;
+    text::TextBox* textBox = nullptr;
     GameWindowHost* window = nullptr;
 };
 

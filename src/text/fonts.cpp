@@ -234,6 +234,14 @@ graphics::Sprite* Fonts::placeCharacter(graphics::Layer& layer, int32_t slotNumb
     return layer.addSprite(sprite) ? placed : nullptr;
 }
 
+InkImage Fonts::drawPlain(int32_t slotNumber, int32_t height, std::string_view shiftJis) {
+    std::lock_guard guard(m_lock);
+    const FontSlot& slot = m_slots[size_t(isSlotNumber(slotNumber) ? slotNumber : 0)];
+    // The box's height is the character height, which the system's sign convention makes negative.
+    FontRequest font{slot.face, -std::clamp(height, 1, kMaxFontPixels), 0, 400};
+    return m_rasteriser->draw(font, toCodePoints(shiftJis));
+}
+
 void Fonts::setImageFont(ImageFont font, graphics::Surface&& picture) {
     std::lock_guard guard(m_lock);
     m_imageFonts[font == ImageFont::Graphic ? 0 : 1] = std::move(picture);

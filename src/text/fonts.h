@@ -29,6 +29,7 @@ struct SystemData;
 namespace qeli::text {
 
 class GlyphRasteriser;
+struct InkImage;
 
 // Effects as stored: 1 plain, 2 smooth, 3 shadow, 4 border, 5 border and shadow.
 enum Effect : int32_t { kPlain = 1, kSmooth = 2, kShadow = 3, kBorder = 4, kBorderAndShadow = 5 };
@@ -91,6 +92,10 @@ public:
     // the layer already holds as many sprites as it may.
     graphics::Sprite* placeCharacter(graphics::Layer& layer, int32_t slot, const TextColours& colours, int32_t x,
                                      int32_t y, std::string_view character);
+
+    // The ink of a text in a slot's face, `height` pixels a line, regular weight and no effect: what
+    // a text box draws, as the system's edit control drew its font.
+    InkImage drawPlain(int32_t slot, int32_t height, std::string_view shiftJis);
 
     // Image fonts: the picture replaces the previous one; glyphs placed before keep their cells.
     void setImageFont(ImageFont font, graphics::Surface&& picture);

@@ -15,6 +15,8 @@ std::span<const script::CommandBinding> windowCommandRows();
 // Colours and speeds: TextColor and its kin, RGB, TextAlreadyColor, HistoryTextColor, the speed
 // commands, AlreadyNoWaitModeSet/Get.
 std::span<const script::CommandBinding> colourCommandRows();
+// The text box (TextBoxSet, TextBoxDelete, TextBoxStringGet, TextBoxStringSet) and StrIn.
+std::span<const script::CommandBinding> textBoxCommandRows();
 
 // The visible windows of the group are hidden until the player clicks, right-clicks or presses a
 // WindowErase key (`TextWindowInvisible`, and the key wait's erase button).

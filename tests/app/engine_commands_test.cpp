@@ -27,7 +27,8 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
             interaction::systemKeyCommandRows(), sound::musicCommandRows(), interaction::cdWaitCommandRows(),
-            minigame::minigameCommandRows()};
+            minigame::minigameCommandRows(), clockCommandRows(), cursorCommandRows(), shellCommandRows(),
+            fileCommandRows(), text::textBoxCommandRows()};
 }
 
 TEST(EngineCommands, EveryRowNamesACommandAndNoCommandIsBoundTwice) {

@@ -9,14 +9,31 @@ BoxAnswer HeadlessDialogs::presentMessageBox(const MessageBoxRequest& request, s
     std::string line = "qeli: message box [" + escapeForTerminal(request.caption) + "] " +
                        escapeForTerminal(request.text) + " (" + std::string(buttonsName(request.buttons)) +
                        ") -> " + std::string(answerName(answer)) + "\n";
+    log(line);
+    return answer;
+}
+
+std::optional<DisplaySizeDialogState> HeadlessDialogs::presentDisplaySizeDialog(const DisplaySizeDialogState& opening,
+                                                                             std::optional<BoxAnswer> scripted) {
+    const bool ok = scripted == BoxAnswer::Ok;
+    log(std::string("qeli: window-size dialog -> ") + (ok ? "OK" : "CANCEL") + "\n");
+    return ok ? std::optional(opening) : std::nullopt;
+}
+
+std::optional<std::string> HeadlessDialogs::presentSaveFileDialog(const std::string& title, const std::string& suggestedName,
+                                                                  std::optional<BoxAnswer>) {
+    log("qeli: save-file dialog [" + escapeForTerminal(title) + "] " + escapeForTerminal(suggestedName) + " -> CANCEL\n");
+    return std::nullopt;
+}
+
+void HeadlessDialogs::log(const std::string& line) {
     if (line == m_lastLine) {
         ++m_repeats;
-        return answer;
+        return;
     }
     flushRepeats();
     std::fputs(line.c_str(), m_log);
-    m_lastLine = std::move(line);
-    return answer;
+    m_lastLine = line;
 }
 
 void HeadlessDialogs::flushRepeats() {

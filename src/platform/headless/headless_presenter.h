@@ -39,6 +39,9 @@ public:
     void setGameWindowTitle(const std::string& title) override { m_window.title = title; }
     void openPopupMenu(Menu menu, int clientX, int clientY) override;
     void showSystemCursor(bool) override {}
+    // No input method: scripted `text` events commit text directly.
+    void startTextInput(PictureRect) override {}
+    void stopTextInput() override {}
     Picture readGameWindowPixels() override { return lastPresentedFrame(); }
     void setPictureRect(PictureRect where) override;
     void presentFrame(FrameView frame, PictureRect where) override;

@@ -1,7 +1,10 @@
 #include "platform/sdl/sdl_dialogs.h"
 
 #include <cstdio>
+#include <filesystem>
 
+#include "platform/desktop_file_chooser.h"
+#include "platform/sdl/sdl_dialog_view.h"
 #include "platform/terminal_text.h"
 #include "platform/termination_signals.h"
 
@@ -12,11 +15,15 @@ namespace {
 // The first size of a box's own window, until the box is laid out and the window takes its size.
 constexpr int kBoxWindowWidth = 320;
 constexpr int kBoxWindowHeight = 120;
+constexpr int kDisplaySizeWindowWidth = 300;
+constexpr int kDisplaySizeWindowHeight = 190;
+constexpr int kPathPromptWindowWidth = 520;
+constexpr int kPathPromptWindowHeight = 120;
 
 // A window of its own for a box shown before the game window is on the screen, centred on the desktop.
-std::unique_ptr<SdlWindow> boxWindow(const std::string& caption, uint32_t wakeEvent) {
-    WindowPlacement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBoxWindowWidth, kBoxWindowHeight,
-                              false, caption};
+std::unique_ptr<SdlWindow> boxWindow(const std::string& caption, uint32_t wakeEvent, int width = kBoxWindowWidth,
+                                     int height = kBoxWindowHeight) {
+    WindowPlacement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, false, caption};
     auto window = SdlWindow::create(placement, wakeEvent);
     if (window) window->show(true);
     return window;
@@ -36,23 +43,66 @@ BoxAnswer SdlDialogs::presentMessageBox(const MessageBoxRequest& request, std::o
 
 BoxAnswer SdlDialogs::runBox(const MessageBoxRequest& request, SdlWindow& window, bool alone) {
     window.showBox(request, alone);
+    std::optional<BoxAnswer> answer;
+    bool answered = runModal(window, [&] {
+        if (alone) window.fitToBox();
+        answer = window.takeBoxAnswer();
+        return answer.has_value();
+    });
+    return answered ? *answer : givingUpAnswer(request.buttons);
+}
+
+bool SdlDialogs::runModal(SdlWindow& window, const std::function<bool()>& finished) {
     for (;;) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 16)) {
             do {
-                // A player who closes the game meanwhile gives up on the box.
+                // A player who closes the game meanwhile gives up on the dialog.
                 if (event.type == SDL_QUIT) {
                     SDL_PushEvent(&event);
-                    return givingUpAnswer(request.buttons);
+                    return false;
                 }
                 m_presenter.handleModalEvent(event, window);
             } while (SDL_PollEvent(&event));
         }
         window.renderNow();
-        if (alone) window.fitToBox();
-        if (auto answer = window.takeBoxAnswer()) return *answer;
-        if (terminationRequested()) return givingUpAnswer(request.buttons);
+        if (finished()) return true;
+        if (terminationRequested()) return false;
     }
+}
+
+std::optional<DisplaySizeDialogState> SdlDialogs::presentDisplaySizeDialog(const DisplaySizeDialogState& opening,
+                                                                        std::optional<BoxAnswer> scripted) {
+    if (scripted) return scripted == BoxAnswer::Ok ? std::optional(opening) : std::nullopt;
+    auto window = boxWindow("動作画面サイズの設定", m_wakeEvent, kDisplaySizeWindowWidth, kDisplaySizeWindowHeight);
+    if (!window) {
+        std::fputs("qeli: the window-size dialog could not be shown -> CANCEL\n", stderr);
+        return std::nullopt;
+    }
+    SdlDisplaySizeView view(opening);
+    window->showDialog(&view);
+    if (!runModal(*window, [&] { return view.finished(); })) return std::nullopt;
+    return view.result();
+}
+
+std::optional<std::string> SdlDialogs::presentSaveFileDialog(const std::string& title, const std::string& suggestedName,
+                                                             std::optional<BoxAnswer> scripted) {
+    if (scripted) return std::nullopt;
+    ChooserOutcome outcome = chooseSaveFileWithDesktop(title, suggestedName);
+    if (outcome.available) return outcome.path;
+    auto window = boxWindow(title, m_wakeEvent, kPathPromptWindowWidth, kPathPromptWindowHeight);
+    if (!window) {
+        std::fputs("qeli: no save-file dialog could be shown -> CANCEL\n", stderr);
+        return std::nullopt;
+    }
+    // The prompt is typed into, whatever a text box left of the text input.
+    const bool typing = SDL_IsTextInputActive();
+    SDL_StartTextInput();
+    SdlPathPromptView view((std::filesystem::current_path() / suggestedName).string());
+    window->showDialog(&view);
+    const bool answered = runModal(*window, [&] { return view.finished(); });
+    if (!typing) SDL_StopTextInput();
+    return answered ? view.result() : std::nullopt;
 }
 
 }  // namespace qeli::platform

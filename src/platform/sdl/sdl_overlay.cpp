@@ -141,7 +141,9 @@ bool SdlOverlay::handleEvent(const SDL_Event& event) {
 
 // A box takes its keys (box_keyboard.h) and is closed in the next frame; Escape closes the menu.
 void SdlOverlay::handleKey(const SDL_Keysym& key) {
-    if (m_box) {
+    if (m_dialog) {
+        m_dialog->handleKey(key.scancode);
+    } else if (m_box) {
         m_box->handleKey(key.scancode, (key.mod & KMOD_SHIFT) != 0);
     } else if (m_menuState == MenuState::Open && key.scancode == SDL_SCANCODE_ESCAPE) {
         closeMenu(0);
@@ -189,9 +191,11 @@ void SdlOverlay::draw() {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    if (m_box) m_box->draw();
+    if (m_dialog) m_dialog->draw();
+    else if (m_box) m_box->draw();
     else drawMenu();
     takeAnswerOfBox();
+    if (m_dialog && m_dialog->finished()) m_dialog = nullptr;
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }

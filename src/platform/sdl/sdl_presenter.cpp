@@ -5,6 +5,7 @@
 #include "platform/font_families.h"
 #include "platform/input_messages.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/text_input.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_events.h"
 
@@ -174,7 +175,12 @@ void SdlPresenter::handleEvent(const SDL_Event& event) {
 void SdlPresenter::dispatch(const SDL_Event& event) {
     if (m_window && m_window->handleEvent(event)) return;
     if (event.type == SDL_TEXTINPUT) {
+        reportComposition({});
         for (const WindowMessage& message : textMessages(event.text.text)) deliverWindowMessage(message);
+        return;
+    }
+    if (event.type == SDL_TEXTEDITING) {
+        reportComposition({event.edit.text, event.edit.start});
         return;
     }
     if (auto message = translateSdlEvent(event)) deliverWindowMessage(*message);
@@ -188,6 +194,19 @@ void SdlPresenter::handleModalEvent(const SDL_Event& event, SdlWindow& boxWindow
     // The game's own input waits until the box is answered, as under a modal box.
     if (event.type != m_wakeEvent && event.type != m_timerEvent) boxWindow.handleEvent(event);
 }
+
+// ---- the input method ----
+
+void SdlPresenter::startTextInput(PictureRect box) {
+    if (!m_window) return;
+    auto [left, top] = m_window->clientPointOf(box.x, box.y);
+    auto [right, bottom] = m_window->clientPointOf(box.x + box.width, box.y + box.height);
+    SDL_Rect rect{left, top, right - left, bottom - top};
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
+}
+
+void SdlPresenter::stopTextInput() { SDL_StopTextInput(); }
 
 // ---- scripted input ----
 

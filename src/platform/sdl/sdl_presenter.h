@@ -4,7 +4,9 @@
 //   [X] display modes, desktop mode, usable area; the game window, full screen on the desktop mode
 //   [X] frames presented scaled into the picture rectangle; the popup menu and boxes drawn over it
 //   [X] animated colour cursors; window timers; scripted keys, clicks, moves, wheel and text
-//   [ ] display-mode changes (full screen keeps the desktop's mode); window regions; the edit child
+//   [X] the input method's text input for a text box: its candidate window placed by the box, the
+//       composition reported as it changes
+//   [ ] display-mode changes (full screen keeps the desktop's mode); window regions
 //   [ ] scripted keys that no key of the keyboard sends (mouse-button codes) are ignored
 #pragma once
 
@@ -51,6 +53,8 @@ public:
     void setWindowTimer(uint32_t id, uint32_t periodMs) override;
     void killWindowTimer(uint32_t id) override;
     void injectInput(const InputEvent& event) override;
+    void startTextInput(PictureRect box) override;
+    void stopTextInput() override;
 
     // Main thread: how long the event wait may last before the cursor or the overlay needs drawing.
     std::optional<uint32_t> msUntilNextDraw(uint32_t nowMs) const;

@@ -58,6 +58,11 @@ public:
     // A minimized window comes back for it; a topmost box raises the window.
     void showBox(const MessageBoxRequest& request, bool alone);
     std::optional<BoxAnswer> takeBoxAnswer();
+    // The dialog (kept by the caller) fills the window until it is finished.
+    void showDialog(SdlDialogView* dialog) {
+        m_overlay->showDialog(dialog);
+        m_needsRender = true;
+    }
     // A window of a box's own takes the box's size once it is laid out, centred on the screen.
     void fitToBox();
     // Draws now, whatever changed.
