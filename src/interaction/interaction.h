@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "interaction/click_areas.h"
 #include "interaction/key_table.h"
 #include "script/script_context.h"
 #include "script/services.h"
@@ -95,6 +96,8 @@ public:
 
     // The skip commands also forget the WindowErase presses.
     void resynchroniseWithWindowErase(script::ScriptContext& context);
+    // The text windows hidden until the player clicks, right-clicks or presses a WindowErase key.
+    void waitWhileWindowsHidden(script::ScriptContext& context);
     // A KeyInSkip key is held now.
     bool keyInSkipHeld() const;
 
@@ -103,6 +106,8 @@ public:
     PlayModes modes;
     SynchronisedCounts synchronised;
     KeyWaitSettings keyWait;
+    // Game thread only.
+    ClickAreas clickAreas;
     // `--autoplay`: every key wait gets a Decide press this long after it starts waiting.
     std::optional<uint32_t> autoplayDelayMs;
 };
