@@ -116,7 +116,7 @@ void shutdown(Application& app) {
     app.renderer.detach();
     app.gameWindow.destroyOnMainThread();
     app.sound.stop();
-    // TODO: stop CD audio, MIDI and the movie player.
+    // TODO: stop the movie player.
 }
 
 // default.ini, then the player's files from where the command line or the game puts them, and the
@@ -157,6 +157,8 @@ Application::Application()
     context.services.renderer = &renderer;
     context.services.fonts = &fonts;
     context.services.sound = &sound.manager();
+    context.services.cd = &sound.cd();
+    context.services.midi = &sound.midi();
     renderer.setGlyphSource(&fonts);
     renderer.wakeOnFrame(context.wake);
     context.services.interaction = &interaction;
@@ -193,6 +195,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     }
     computeDisplaySize(app.display, app.settings, app.preferences);
     fitWindowIntoWorkArea(app.display, platform::windowMetrics());
+    if (commandLine.soundFont) app.sound.midi().setSoundFont(*commandLine.soundFont);
     if (!app.sound.start(platform::backend().audioSink(), app.settings.soundVolumeType))
         platform::showMessageBox("確認", "DirectSoundが使用出来ませんでした。サウンドオフにて起動します",
                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);

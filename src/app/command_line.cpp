@@ -22,7 +22,8 @@ const char* usageText() {
            "  --screenshot-dir DIR write a PNG of the frame whenever the game waits for the player\n"
            "  --input FILE         play the keys, clicks and answers of FILE as the player's\n"
            "  --autoplay           press Decide at every key wait, half a second after it starts\n"
-           "  --font-map WIN=FACE  draw the game's font WIN with the installed FACE (repeatable)\n";
+           "  --font-map WIN=FACE  draw the game's font WIN with the installed FACE (repeatable)\n"
+           "  --soundfont FILE     play MIDI music with this SoundFont (.sf2 or .sf3)\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
@@ -62,6 +63,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             const std::string* v = value();
             if (!v) return std::nullopt;
             line.screenshotDirectory = *v;
+        } else if (arg == "--soundfont") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            line.soundFont = *v;
         } else if (arg == "--input") {
             const std::string* v = value();
             if (!v) return std::nullopt;

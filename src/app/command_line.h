@@ -31,6 +31,8 @@ struct CommandLine {
     std::optional<std::string> inputFile;
     // Every key wait gets a Decide press after a short delay, so that a game reads itself through.
     bool autoplay = false;
+    // The SoundFont MIDI music is played with, instead of the one Debian's packages install.
+    std::optional<std::string> soundFont;
     // The player's faces for the faces games ask for (`--font-map WINDOWS=INSTALLED`, repeatable).
     text::FaceMap fontMap;
 };

@@ -9,6 +9,7 @@
 #include "interaction/key_wait_session.h"
 #include "interaction/mode_icons.h"
 #include "script/script_context.h"
+#include "sound/key_wait_voices.h"
 #include "text/text_services.h"
 #include "text/text_windows.h"
 
@@ -58,7 +59,7 @@ void endKeyWait(script::ScriptContext& c, Interaction& in) {
 
 }  // namespace
 
-void keyWait(script::ScriptContext& c, Interaction& in) {
+void keyWait(script::ScriptContext& c, Interaction& in, bool untilVoiceEnds) {
     // A click or Decide press during skipping ends skip and already-skip mode.
     const bool clicked = in.input.decidePresses != in.synchronised.decidePresses ||
                          in.input.leftPresses != in.synchronised.leftPresses;
@@ -68,23 +69,30 @@ void keyWait(script::ScriptContext& c, Interaction& in) {
     }
     in.synchronised.decidePresses = in.input.decidePresses.load();
     in.synchronised.leftPresses = in.input.leftPresses.load();
+    sound::noteKeyWait(c);
     if (in.skipping(c)) {
         // Skipped pages are drawn but not shown as a picture the player looked at.
         drawNow(c);
+        sound::stopVoicesAtKeyWaitEnd(c);
         return endKeyWait(c, in);
     }
     synchroniseModeIcons(c);
     setModeIconShown(c, ModeIcon::AlreadyRead, c.alreadyRead);
     const std::vector<graphics::Layer*> changed = applyShowHideLists(c, in.keyWait);
+    // A script started from the wait may keep the sounds that key input stops.
+    bool keepSounds = false;
     if (in.modes.skip || (in.modes.alreadySkip && c.alreadyRead)) {
         drawNow(c);
     } else {
         KeyWaitIcon icon(c);
         icon.show();
         showPicture(c);
-        KeyWaitSession(c, in).run();
+        KeyWaitSession session(c, in, untilVoiceEnds);
+        session.run();
+        keepSounds = session.keepsSounds();
     }
     undoShowHideLists(c, changed);
+    if (!keepSounds) sound::stopVoicesAtKeyWaitEnd(c);
     hideModeIcon(c, ModeIcon::AlreadyRead);
     drawNow(c);
     endKeyWait(c, in);

@@ -29,6 +29,8 @@ inline constexpr int32_t kHistoryWheel = 0x100;
 inline constexpr int32_t kHistoryKeys = 0x200;
 }  // namespace key_wait_function
 
-void keyWait(script::ScriptContext& context, Interaction& interaction);
+// `untilVoiceEnds` (`KeyVoiceWait`): the wait also ends about 100 ms after the voice has finished,
+// and at once when none plays.
+void keyWait(script::ScriptContext& context, Interaction& interaction, bool untilVoiceEnds = false);
 
 }  // namespace qeli::interaction

@@ -22,6 +22,12 @@ std::optional<CommandResult> KeyWait(ScriptContext& c, int32_t, const Param*) {
     return std::nullopt;
 }
 
+// Also ends once the voice has finished, at once when none plays.
+std::optional<CommandResult> KeyVoiceWait(ScriptContext& c, int32_t, const Param*) {
+    keyWait(c, interactionOf(c), true);
+    return std::nullopt;
+}
+
 // Text already read passes without a wait, and without the wait's icons.
 std::optional<CommandResult> KeyWaitNA(ScriptContext& c, int32_t, const Param*) {
     if (!c.alreadyRead) keyWait(c, interactionOf(c));
@@ -88,6 +94,7 @@ std::optional<CommandResult> KeyWaitGraphicHide(ScriptContext& c, int32_t n, con
 
 constexpr script::CommandBinding kRows[] = {
     {"KeyWait", KeyWait, "*"},
+    {"KeyVoiceWait", KeyVoiceWait, "*"},
     {"KeyWaitNA", KeyWaitNA, "*"},
     {"KeyWaitTTE", KeyWaitTTE, "*"},
     {"KeyWaitTTELoop", KeyWaitTTELoop, "*"},

@@ -49,14 +49,15 @@ KeyWaitIds keyWaitIds(int32_t mask) {
     return ids;
 }
 
-KeyWaitSession::KeyWaitSession(script::ScriptContext& c, Interaction& in)
+KeyWaitSession::KeyWaitSession(script::ScriptContext& c, Interaction& in, bool untilVoiceEnds)
     : m_c(c),
       m_in(in),
       m_mask(in.keyWait.functionMask),
       m_ids(keyWaitIds(m_mask)),
       m_selector(c),
       m_builder(c, m_selector),
-      m_autoWait(autoWaitMs(c, in)) {}
+      m_autoWait(autoWaitMs(c, in)),
+      m_voice(c, untilVoiceEnds) {}
 
 // ---- the areas ----
 
@@ -107,10 +108,13 @@ void KeyWaitSession::buildUserAreas() {
 
 // ---- the wait loop ----
 
-// Auto mode waits its time; `--autoplay` presses Decide a little after the wait began.
-std::optional<uint32_t> KeyWaitSession::turnLimit() const {
-    if (m_in.modes.autoMode) return m_autoWait.value_or(0);
-    if (!m_in.autoplayDelayMs) return std::nullopt;
+// Auto mode waits its time, or 100 ms turns while a voice plays; `--autoplay` presses Decide a
+// little after the wait began.
+std::optional<uint32_t> KeyWaitSession::turnLimit(bool& autoplay) {
+    autoplay = false;
+    const auto limit = m_voice.nextTurn(m_in.modes.autoMode ? std::optional(m_autoWait.value_or(0)) : std::nullopt);
+    if (limit || !m_in.autoplayDelayMs) return limit;
+    autoplay = true;
     const uint32_t elapsed = platform::nowMs() - m_started;
     return elapsed < *m_in.autoplayDelayMs ? *m_in.autoplayDelayMs - elapsed : 0;
 }
@@ -122,13 +126,18 @@ void KeyWaitSession::run() {
     for (bool again = true; again;) {
         if (!timedOut) m_selector.clearFocusAndSelection();
         again = false;
-        const bool autoMode = m_in.modes.autoMode;
-        int32_t result = m_selector.wait(turnLimit());
+        bool autoplay = false;
+        const std::optional<uint32_t> limit = turnLimit(autoplay);
+        int32_t result = m_selector.wait(limit);
         timedOut = m_selector.waitStatus() == kWaitTimedOut;
-        // Autoplay's time is up: the player pressed Decide.
-        if (timedOut && !autoMode && m_in.autoplayDelayMs) {
+        if (timedOut && autoplay) {
+            // Autoplay's time is up: the player pressed Decide.
             timedOut = false;
             result = kAdvanceId;
+        } else if (timedOut && m_voice.voiceKeptWaiting()) {
+            // The voice played when the turn began: the next turn looks again.
+            again = true;
+            continue;
         } else if (timedOut || m_selector.cancelled()) {
             // A mode switched from a key or the menu cancels the wait; that is no click.
             result = -1;

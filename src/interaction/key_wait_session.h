@@ -9,6 +9,7 @@
 
 #include "interaction/area_builder.h"
 #include "interaction/selector.h"
+#include "sound/key_wait_voices.h"
 
 namespace qeli::interaction {
 
@@ -24,7 +25,8 @@ KeyWaitIds keyWaitIds(int32_t functionMask);
 
 class KeyWaitSession {
 public:
-    KeyWaitSession(script::ScriptContext& context, Interaction& interaction);
+    // `untilVoiceEnds` (`KeyVoiceWait`): every turn asks for the voice, in auto mode or not.
+    KeyWaitSession(script::ScriptContext& context, Interaction& interaction, bool untilVoiceEnds);
     void run();
     // A started script asked to keep the sounds that key input stops.
     bool keepsSounds() const { return m_keepSounds; }
@@ -33,7 +35,8 @@ private:
     void build();
     void buildUserAreas();
     void addKeyList(int32_t id, const KeyTable& keys, bool acceptHeld);
-    std::optional<uint32_t> turnLimit() const;
+    // The next turn's time-out; `autoplay` tells that it is --autoplay's Decide press.
+    std::optional<uint32_t> turnLimit(bool& autoplay);
     void applyCancelByClick(int32_t& result, bool& again);
     // True when the wait goes on.
     bool act(int32_t result);
@@ -53,6 +56,7 @@ private:
     // Which of its two looks the auto button shows: auto mode on or off.
     bool m_autoLook = false;
     std::optional<uint32_t> m_autoWait;
+    sound::VoiceWatch m_voice;
     uint32_t m_started = 0;
     bool m_keepSounds = false;
 };

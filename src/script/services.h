@@ -18,6 +18,8 @@ class TextWindows;
 }
 namespace qeli::sound {
 class SoundManager;
+class CdAudio;
+class MidiPlayer;
 }
 
 namespace qeli::script {
@@ -94,6 +96,8 @@ struct Services {
     graphics::Renderer* renderer = nullptr;
     text::Fonts* fonts = nullptr;
     sound::SoundManager* sound = nullptr;
+    sound::CdAudio* cd = nullptr;
+    sound::MidiPlayer* midi = nullptr;
     interaction::Interaction* interaction = nullptr;
     ReadingRules* reading = nullptr;
     text::TextWindows* textWindows = nullptr;

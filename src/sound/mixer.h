@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -15,6 +16,18 @@
 namespace qeli::sound {
 
 inline constexpr int kOutputRate = 44'100;
+
+// A mixed sum as an output sample: times 32768, rounded half away from zero, saturated to 16 bits (the
+// lowest for a NaN). Inline so that the mixer's last loop needs no call per sample.
+inline int16_t outputSample(float sum) {
+    const float v = sum * 32768.0f;
+    if (!(v >= -32768.0f)) return -32768;
+    if (v >= 32767.0f) return 32767;
+    const int32_t whole = int32_t(v);
+    // Exact: a float minus its whole part.
+    const float rest = v - float(whole);
+    return int16_t(whole + (rest >= 0.5f) - (rest <= -0.5f));
+}
 
 class Mixer;
 struct ChannelState;
@@ -32,6 +45,10 @@ public:
 
     // Copies `bytes` in at `offset`, wrapping at the end.
     void write(size_t offset, std::span<const uint8_t> bytes);
+    // Fills a channel that has never started straight in, without the mixer's lock (the mixer does
+    // not read it before it starts): `fill` writes the first bytes of the whole buffer and says how
+    // many; the rest is silence.
+    void fillBeforeStart(const std::function<size_t(std::span<uint8_t>)>& fill);
     // From the current position; a looping channel wraps at its end, another stops there.
     void start(bool loop);
     void stop();

@@ -8,22 +8,21 @@
 #include <span>
 
 #include "sound/pcm.h"
+#include "sound/sample_stream.h"
 
 namespace qeli::sound {
 
-class OggStream {
+class OggStream : public SampleStream {
 public:
     // Null when the bytes are no Vorbis stream the mixer can play. `bytes` must outlive the stream.
     static std::unique_ptr<OggStream> open(std::span<const uint8_t> bytes);
-    ~OggStream();
+    ~OggStream() override;
     OggStream(const OggStream&) = delete;
     OggStream& operator=(const OggStream&) = delete;
 
-    const PcmFormat& format() const { return m_format; }
-    // Fills up to out.size() bytes (whole frames); 0 at the end or after a decoding error.
-    size_t read(std::span<uint8_t> out);
-    // Back to the first sample.
-    void rewind();
+    const PcmFormat& format() const override { return m_format; }
+    size_t read(std::span<uint8_t> out) override;
+    void rewind() override;
     // Everything from the current position, at most the length the stream declares.
     std::vector<uint8_t> decodeAll();
 

@@ -4,27 +4,26 @@
 #include <cstring>
 
 #include "files/program_data.h"
+#include "sound/ogg_stream.h"
 #include "sound/wav_reader.h"
 
 namespace qeli::sound {
 
-namespace {
-
-void decodeSegment(Segment& segment, bool streaming) {
-    if (!segment.raw) return;
+bool decodeSegment(Segment& segment, bool streaming) {
+    if (!segment.raw) return false;
     auto bytes = segment.raw->span();
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
         if (auto pcm = readWav(bytes)) segment.pcm = std::move(*pcm);
-    } else if (bytes.size() >= 3 && std::memcmp(bytes.data(), "Ogg", 3) == 0) {
-        segment.ogg = OggStream::open(bytes);
-        if (segment.ogg && !streaming) {
-            segment.pcm = Pcm{segment.ogg->format(), segment.ogg->decodeAll()};
-            segment.ogg.reset();
-        }
+        return true;
     }
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "Ogg", 3) == 0) {
+        auto ogg = OggStream::open(bytes);
+        if (ogg && !streaming) segment.pcm = Pcm{ogg->format(), ogg->decodeAll()};
+        else segment.stream = std::move(ogg);
+        return true;
+    }
+    return false;
 }
-
-}  // namespace
 
 void openSegment(Segment& segment, files::GameFiles& files, bool streaming) {
     if (segment.opened) return;
@@ -34,13 +33,13 @@ void openSegment(Segment& segment, files::GameFiles& files, bool streaming) {
 }
 
 const PcmFormat* segmentFormat(const Segment& segment) {
-    if (segment.ogg) return &segment.ogg->format();
+    if (segment.stream) return &segment.stream->format();
     if (segment.pcm.format.playable()) return &segment.pcm.format;
     return nullptr;
 }
 
 size_t readSegment(Segment& segment, std::span<uint8_t> out) {
-    if (segment.ogg) return segment.ogg->read(out);
+    if (segment.stream) return segment.stream->read(out);
     size_t left = segment.pcm.bytes.size() - std::min(segment.readPosition, segment.pcm.bytes.size());
     size_t count = std::min(left, out.size());
     std::copy_n(segment.pcm.bytes.data() + segment.readPosition, count, out.data());
@@ -50,7 +49,7 @@ size_t readSegment(Segment& segment, std::span<uint8_t> out) {
 
 void rewindSegment(Segment& segment) {
     segment.readPosition = 0;
-    if (segment.ogg) segment.ogg->rewind();
+    if (segment.stream) segment.stream->rewind();
 }
 
 }  // namespace qeli::sound

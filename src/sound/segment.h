@@ -9,8 +9,8 @@
 #include <string>
 
 #include "files/file_data.h"
-#include "sound/ogg_stream.h"
 #include "sound/pcm.h"
+#include "sound/sample_stream.h"
 
 namespace qeli::files {
 class GameFiles;
@@ -25,12 +25,15 @@ struct Segment {
     Pcm pcm;
     // WAV, or an Ogg file decoded whole: the read position in pcm.bytes.
     size_t readPosition = 0;
-    // An Ogg file read piece by piece.
-    std::unique_ptr<OggStream> ogg;
+    // A file read piece by piece (Ogg; FLAC, MP3 and MIDI for music).
+    std::unique_ptr<SampleStream> stream;
 };
 
 // Reads the file (once) and decodes it: whole, or for Ogg as a stream when `streaming`.
 void openSegment(Segment& segment, files::GameFiles& files, bool streaming);
+// Decodes the bytes already read: WAV, or Ogg (whole, or as a stream when `streaming`). False for
+// a file of no kind the sound engine knows.
+bool decodeSegment(Segment& segment, bool streaming);
 const PcmFormat* segmentFormat(const Segment& segment);
 // The next bytes from the read position; fewer (0 at the end) when the data runs out.
 size_t readSegment(Segment& segment, std::span<uint8_t> out);

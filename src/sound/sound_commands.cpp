@@ -1,11 +1,12 @@
 // The commands on numbered sounds: loading, playing (`SoundPlay` with names is also the voice
-// command), stopping, fades, volumes and the waits on them. Commands naming a sound that does not
-// exist do nothing, and their getters return 0.
+// command), stopping, fades, volumes and the waits on them, and whether a key wait's end fades the
+// voices out. Commands naming a sound that does not exist do nothing, and their getters return 0.
 #include "sound/sound_commands.h"
 
 #include "platform/clock.h"
 #include "script/script_context.h"
 #include "script/wait.h"
+#include "sound/key_wait_voices.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_play.h"
 
@@ -162,6 +163,16 @@ std::optional<CommandResult> SoundPlayCheck(ScriptContext& c, int32_t, const Par
     return integer(stateOf(soundOf(c), p[0].value));
 }
 
+// Whether the end of a key wait fades the voices out; the player's choice, which System.dat keeps.
+std::optional<CommandResult> DefaultKeyinSoundStopSet(ScriptContext& c, int32_t n, const Param* p) {
+    if (n >= 1) setKeyInSoundStop(c, p[0].value != 0);
+    return integer(keyInSoundStop(c) ? 1 : 0);
+}
+
+std::optional<CommandResult> DefaultKeyinSoundStopGet(ScriptContext& c, int32_t, const Param*) {
+    return integer(keyInSoundStop(c) ? 1 : 0);
+}
+
 constexpr script::CommandBinding kRows[] = {
     {"SoundLoad", SoundLoad, "2"},
     {"SoundLoadStream", SoundLoadStream, "2-3"},
@@ -179,6 +190,8 @@ constexpr script::CommandBinding kRows[] = {
     {"SoundVolumeToFade", SoundVolumeToFade, "2-3"},
     {"SoundPlayWait", SoundPlayWait, "1"},
     {"SoundPlayCheck", SoundPlayCheck, {"1", script::integerResult(0)}},
+    {"DefaultKeyinSoundStopSet", DefaultKeyinSoundStopSet, "*"},
+    {"DefaultKeyinSoundStopGet", DefaultKeyinSoundStopGet, "*"},
 };
 
 }  // namespace

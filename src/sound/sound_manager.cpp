@@ -129,7 +129,14 @@ void SoundManager::play(SoundObject& sound) {
     sound.buffer = m_mixer->createChannel(*format, size);
     if (!sound.buffer) return;
     if (sound.streaming) {
-        for (int i = 0; i < 8; ++i) refill(sound);
+        // The first fill is the whole ring, as eight refills would make it, read straight into it;
+        // the silence after a short stream is left to the mixer.
+        sound.buffer->fillBeforeStart([&](std::span<uint8_t> ring) {
+            size_t got = readStream(sound, ring);
+            if (got < ring.size()) sound.endMark = got;
+            sound.written = ring.size();
+            return got;
+        });
     } else {
         size_t offset = 0;
         for (const auto& segment : sound.segments) {

@@ -5,8 +5,10 @@
 #include "app/engine_commands.h"
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
+#include "interaction/cd_wait.h"
 #include "interaction/interaction_commands.h"
 #include "script/script_commands.h"
+#include "sound/music_commands.h"
 #include "sound/sound_commands.h"
 #include "text/font_commands.h"
 #include "text/message_commands.h"
@@ -23,7 +25,7 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
             interaction::systemKeyCommandRows(), interaction::clickAreaCommandRows(),
-            interaction::mouseCommandRows()};
+            interaction::mouseCommandRows(), sound::musicCommandRows(), interaction::cdWaitCommandRows()};
 }
 
 TEST(EngineCommands, EveryRowNamesACommandAndNoCommandIsBoundTwice) {

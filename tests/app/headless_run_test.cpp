@@ -133,9 +133,9 @@ TEST(HeadlessRun, TheDumpCountsCommandsThatHaveNoImplementation) {
     testing::ScratchFolder scratch;
     std::string game = scratch.file("game");
     std::filesystem::create_directories(game);
-    std::ofstream(game + "/start.qls") << "KeyVoiceWait() CDNameSet(\"a\") KeyVoiceWait()\nFlag[1] = 1\n";
+    std::ofstream(game + "/start.qls") << "SelectID() Case2(\"a\") SelectID()\nFlag[1] = 1\n";
     auto run = testing::runQeliHeadless(game);
-    EXPECT_NE(run.dump.find("\"unhandled\": {\"KeyVoiceWait\": 2, \"CDNameSet\": 1}"), std::string::npos) << run.dump;
+    EXPECT_NE(run.dump.find("\"unhandled\": {\"SelectID\": 2, \"Case2\": 1}"), std::string::npos) << run.dump;
     EXPECT_NE(run.dump.find("\"flags\": {\"1\": 1}"), std::string::npos);
 
     std::ofstream(game + "/start.qls") << "Flag[1] = 1\n";

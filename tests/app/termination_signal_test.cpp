@@ -86,12 +86,15 @@ TEST(SdlRunTest, SigtermEndsAWindowedRunLikeTheMenusQuit) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
     testing::ScratchFolder scratch;
     const std::string game = scratch.file("game");
-    testing::writeFile(game + "/start.qls", "GlobalFlag[1] = 9\nConfirmation(\"caption\", \"text\", 1)\nFlag[1] = 1\n");
+    // The missing CD track's line in error.log tells the test that the scripts have set the flag.
+    testing::writeFile(game + "/start.qls",
+                       "GlobalFlag[1] = 9\nCD(2)\nConfirmation(\"caption\", \"text\", 1)\nFlag[1] = 1\n");
     const std::string dump = scratch.file("dump.json");
     // Xvfb's GL driver keeps allocations of its compiled code for the process's life, which the leak
     // check would report; the engine's own leaks are checked in the headless runs.
     pid_t pid = startQeli({game, "--dump", dump}, false);
-    waitUntilPlaying(game, 1500ms);
+    for (int i = 0; i < 1500 && !fs::exists(game + "/error.log"); ++i) std::this_thread::sleep_for(20ms);
+    waitUntilPlaying(game, 300ms);
     kill(pid, SIGTERM);
     EXPECT_EQ(exitCodeWithin(pid, 20s), 0);
     expectEndedLikeTheMenusQuit(game, dump);

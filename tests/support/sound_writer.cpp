@@ -105,8 +105,23 @@ void SoundRig::run(uint32_t ms) {
         captured.resize(at + size_t(sound::kOutputRate / 100) * 2);
         mixer.mix(std::span(captured).subspan(at));
         m_elapsedMs += kPieceMs;
-        if (m_elapsedMs % 100 == 0) manager.tick(100);
+        if (m_elapsedMs % 100 != 0) continue;
+        manager.tick(100);
+        if (alsoTick) alsoTick(100);
     }
+}
+
+std::vector<std::pair<int16_t, int>> levelRuns(const sound::Pcm& pcm) {
+    std::vector<std::pair<int16_t, int>> runs;
+    size_t frames = pcm.bytes.size() / 4;
+    size_t start = 0;
+    auto left = [&](size_t f) { return int16_t(pcm.bytes[f * 4] | pcm.bytes[f * 4 + 1] << 8); };
+    for (size_t f = 1; f <= frames; ++f) {
+        if (f < frames && left(f) == left(start)) continue;
+        runs.emplace_back(left(start), int((f - start) * 1000 / 44'100));
+        start = f;
+    }
+    return runs;
 }
 
 double SoundRig::level(uint32_t fromMs, uint32_t toMs) const {

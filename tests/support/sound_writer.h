@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/program_data.h"
 #include "sound/mixer.h"
+#include "sound/pcm.h"
 #include "sound/sound_manager.h"
 
 namespace qeli::testing {
@@ -19,6 +22,9 @@ std::vector<uint8_t> wavBytes(int channels, int rate, int bits, const std::vecto
 std::vector<uint8_t> levelWav(int16_t level, int ms);
 // `ms` of a sine of `hz` at amplitude `amplitude` (of 1), mono, encoded as Ogg Vorbis.
 std::vector<uint8_t> sineOgg(int rate, double hz, double amplitude, int ms);
+
+// The lengths of the runs of equal left-channel values of 44.1 kHz 16-bit stereo, as (value, ms).
+std::vector<std::pair<int16_t, int>> levelRuns(const sound::Pcm& pcm);
 
 class SoundRig {
 public:
@@ -33,6 +39,8 @@ public:
     sound::Mixer mixer;
     sound::SoundManager manager;
     std::vector<int16_t> captured;
+    // Also called at every 100 ms tick, after the manager's (the CD's or MIDI's own ticks).
+    std::function<void(uint32_t)> alsoTick;
 
 private:
     uint32_t m_elapsedMs = 0;

@@ -72,9 +72,9 @@ TEST_F(ScriptToolTest, CheckPrintsEveryProblemAtItsPlaceInOneRun) {
           "checked game.txt: 0 errors, 1 warning"}},
         {typo, "--strict", 1, {"game.txt:2:3: warning: 'GrapicLoad' is not a command (did you mean GraphicLoad?)"}},
         {"Flag[1] = 1\nScriptJump(nowhere)\n", "", 0, {"game.txt:2:1: warning: label 'nowhere' is not defined in this file"}},
-        {"Flag[1] = 1\nGamePart_PlayMusic(\"chart\")\nWait(1) MIDIStop()\n", "", 0,
+        {"Flag[1] = 1\nGamePart_PlayMusic(\"chart\")\nWait(1) Case2()\n", "", 0,
          {"game.txt:2:1: warning: GamePart_PlayMusic is not implemented yet: the engine passes over it",
-          "game.txt:3:9: warning: MIDIStop is not implemented yet: the engine passes over it"}},
+          "game.txt:3:9: warning: Case2 is not implemented yet: the engine passes over it"}},
         // UTF-8 without a byte-order mark: read as UTF-8 when it is no Shift-JIS, said in a note.
         {"String[1] = \"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\"\n", "--strict", 0,
          {"game.txt:1:14: note: read as UTF-8: the text is UTF-8 and not Shift-JIS",
