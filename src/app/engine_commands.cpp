@@ -26,7 +26,8 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      text::textBoxCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows(), sound::musicCommandRows(), interaction::cdWaitCommandRows(),
+            interaction::systemKeyCommandRows(), interaction::clickAreaCommandRows(),
+            interaction::mouseCommandRows(), sound::musicCommandRows(), interaction::cdWaitCommandRows(),
             minigame::minigameCommandRows()};
 }
 

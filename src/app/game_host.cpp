@@ -5,6 +5,7 @@
 #include "app/popup_menu.h"
 #include "files/engine_settings.h"
 #include "platform/cursor.h"
+#include "platform/game_window.h"
 #include "platform/main_thread.h"
 #include "platform/window_messages.h"
 #include "saved/system_data_file.h"
@@ -80,10 +81,40 @@ void GameHost::useCursors(std::shared_ptr<platform::Cursor> normal, std::shared_
     });
 }
 
+bool GameHost::addHook(script::classWindowMessageHook* hook) {
+    return onMainThread([&] { return m_window.addHook(hook); });
+}
+
+bool GameHost::removeHook(script::classWindowMessageHook* hook) {
+    return onMainThread([&] { return m_window.removeHook(hook); });
+}
+
+script::GamePoint GameHost::mapMousePoint(int32_t clientX, int32_t clientY) const {
+    return m_window.mapMousePoint(clientX, clientY);
+}
+
+script::GamePoint GameHost::cursorPosition() {
+    script::GamePoint point;
+    onMainThread([&] {
+        point = m_window.cursorPosition();
+        return true;
+    });
+    return point;
+}
+
+void GameHost::moveCursor(int32_t clientX, int32_t clientY) {
+    onMainThread([&] {
+        if (m_window.hasSystemWindow()) platform::moveMouse(clientX, clientY);
+        return true;
+    });
+}
+
 std::optional<std::string> GameHost::askSaveFilePath(const std::string& suggestedName) {
     SaveFileDialogRequest request{suggestedName, std::nullopt};
     m_window.send(MSG_SAVE_FILE_DIALOG, 0, reinterpret_cast<intptr_t>(&request));
     return request.chosenPath;
 }
+
+void GameHost::takePopupMenu(bool take) { m_window.popupMenuTaken = take; }
 
 }  // namespace qeli::app

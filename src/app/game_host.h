@@ -26,6 +26,12 @@ public:
     void useCursors(std::shared_ptr<platform::Cursor> normal, std::shared_ptr<platform::Cursor> select,
                     bool showNormal) override;
     std::optional<std::string> askSaveFilePath(const std::string& suggestedName) override;
+    bool addHook(script::classWindowMessageHook* hook) override;
+    bool removeHook(script::classWindowMessageHook* hook) override;
+    script::GamePoint mapMousePoint(int32_t clientX, int32_t clientY) const override;
+    script::GamePoint cursorPosition() override;
+    void moveCursor(int32_t clientX, int32_t clientY) override;
+    void takePopupMenu(bool take) override;
 
 private:
     classMainWindow& m_window;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "script/window_message_hook.h"
+
 namespace qeli::app {
 
 inline constexpr uint32_t MSG_POPUP_SAVE_MENU = 0x8003;
@@ -16,7 +18,7 @@ inline constexpr uint32_t MSG_HOOK_REMOVED = 0x8007;
 inline constexpr uint32_t MSG_CURSOR_SHOW = 0x800B;
 inline constexpr uint32_t MSG_CURSOR_HIDE = 0x800C;
 inline constexpr uint32_t MSG_SAVE_FILE_DIALOG = 0x800F;
-inline constexpr uint32_t MSG_HIDE_TEXT_WINDOW = 0x8064;
+using script::MSG_HIDE_TEXT_WINDOW;
 
 // MSG_SAVE_FILE_DIALOG's lParam: the name suggested (UTF-8), and the path the player chose.
 struct SaveFileDialogRequest {

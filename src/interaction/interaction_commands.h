@@ -14,5 +14,9 @@ std::span<const script::CommandBinding> keyWaitCommandRows();
 std::span<const script::CommandBinding> readingModeCommandRows();
 // SystemKeySetKeyInSkip and the other seven system key tables.
 std::span<const script::CommandBinding> systemKeyCommandRows();
+// The system buttons' areas, the script's own areas and keys, the sub-menu script, the mode icons.
+std::span<const script::CommandBinding> clickAreaCommandRows();
+// MouseXPointGet, MouseYPointGet and MousePointSet.
+std::span<const script::CommandBinding> mouseCommandRows();
 
 }  // namespace qeli::interaction

@@ -31,6 +31,14 @@ class MidiPlayer;
 namespace qeli::script {
 
 struct ScriptContext;
+class classWindowMessageHook;
+
+// A point of the game screen (the base size), whatever the window's size and offset.
+struct GamePoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const GamePoint&) const = default;
+};
 
 // What a wait for the player waits for.
 enum class PlayerWait {
@@ -90,6 +98,18 @@ public:
     // The save-file dialog "ファイル出力先の選択" with a suggested name (UTF-8): the path the player
     // chose, null when cancelled.
     virtual std::optional<std::string> askSaveFilePath(const std::string& suggestedName) = 0;
+    // The window's hook list: a wait for the player receives the window's messages meanwhile. False
+    // when the list is full or already holds the hook.
+    virtual bool addHook(classWindowMessageHook* hook) = 0;
+    virtual bool removeHook(classWindowMessageHook* hook) = 0;
+    // Main thread only (a hook's handler): a client point of a mouse message on the game screen.
+    virtual GamePoint mapMousePoint(int32_t clientX, int32_t clientY) const = 0;
+    // Where the mouse was last seen, on the game screen.
+    virtual GamePoint cursorPosition() = 0;
+    // Moves the mouse to a point of the client area, only while the window has the focus.
+    virtual void moveCursor(int32_t clientX, int32_t clientY) = 0;
+    // The right button opens the popup menu unless a sub-menu script took it away.
+    virtual void takePopupMenu(bool take) = 0;
 };
 
 struct Services {

@@ -42,6 +42,8 @@ public:
     // No input method: scripted `text` events commit text directly.
     void startTextInput(PictureRect) override {}
     void stopTextInput() override {}
+    // The headless window always has the focus.
+    void moveMouse(int clientX, int clientY) override;
     Picture readGameWindowPixels() override { return lastPresentedFrame(); }
     void setPictureRect(PictureRect where) override;
     void presentFrame(FrameView frame, PictureRect where) override;
