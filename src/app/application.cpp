@@ -163,6 +163,7 @@ Application::Application()
     context.services.reading = &interaction;
     context.services.window = &host;
     context.services.textWindows = &textWindows;
+    context.services.history = &interaction.history;
 }
 
 void quitOnSignal(Application& app) {

@@ -21,7 +21,7 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows()};
+            interaction::systemKeyCommandRows(), interaction::historyCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {
