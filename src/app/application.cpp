@@ -183,6 +183,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     readSettingsAndPlayerFiles(app, commandLine);
     app.interaction.modes.exclusive = app.settings.modeExclusive;
     if (commandLine.autoplay) app.interaction.autoplayDelayMs = kAutoplayDelayMs;
+    if (commandLine.transcriptFile) startTranscript(app, *commandLine.transcriptFile);
     if (!firstSystemDataWrite(app)) return exitCodeFor(app, kExitPlayed);
 
     chooseDisplay(app);
