@@ -49,4 +49,27 @@ void GameHost::setCaption(const std::string& cp932Title) {
     });
 }
 
+bool GameHost::addHook(script::classWindowMessageHook* hook) {
+    return onMainThread([&] { return m_window.addHook(hook); });
+}
+
+bool GameHost::removeHook(script::classWindowMessageHook* hook) {
+    return onMainThread([&] { return m_window.removeHook(hook); });
+}
+
+script::GamePoint GameHost::mapMousePoint(int32_t clientX, int32_t clientY) const {
+    return m_window.mapMousePoint(clientX, clientY);
+}
+
+script::GamePoint GameHost::cursorPosition() {
+    script::GamePoint point;
+    onMainThread([&] {
+        point = m_window.cursorPosition();
+        return true;
+    });
+    return point;
+}
+
+void GameHost::takePopupMenu(bool take) { m_window.popupMenuTaken = take; }
+
 }  // namespace qeli::app

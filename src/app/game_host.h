@@ -19,6 +19,11 @@ public:
     bool writeSystemData() override;
     bool writeAlreadyData() override;
     void setCaption(const std::string& cp932Title) override;
+    bool addHook(script::classWindowMessageHook* hook) override;
+    bool removeHook(script::classWindowMessageHook* hook) override;
+    script::GamePoint mapMousePoint(int32_t clientX, int32_t clientY) const override;
+    script::GamePoint cursorPosition() override;
+    void takePopupMenu(bool take) override;
 
 private:
     classMainWindow& m_window;

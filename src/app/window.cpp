@@ -204,7 +204,7 @@ intptr_t classWindow::windowProcedure(uint32_t message, uintptr_t wParam, intptr
     case wm::MButtonUp: countButton(message); break;
     case wm::RButtonDown:
         countButton(message);
-        if (m_popupMenu.empty()) break;
+        if (m_popupMenu.empty() || popupMenuTaken) break;
         showPopupMenu(platform::pointParamX(lParam), platform::pointParamY(lParam));
         return 0;
     case wm::RButtonUp: countButton(message); break;
@@ -262,7 +262,7 @@ bool classWindow::confirm(script::ConfirmKind kind, const std::string& caption, 
 }
 
 void classWindow::showPopupMenu(int32_t clientX, int32_t clientY) {
-    if (m_popupMenu.empty()) return;
+    if (m_popupMenu.empty() || popupMenuTaken) return;
     windowProcedure(platform::wm::InitMenuPopup, 0, 0);
     platform::openPopupMenu(m_popupMenu, clientX, clientY);
 }

@@ -1,7 +1,7 @@
 // The engine's windows: `classWindow` (the base of every engine window: its system window, surfaces,
-// hook list, input counting, cursor and the private messages every window handles) and the interface
-// of the objects that want a window's messages, `classWindowMessageHook`. The game window itself is
-// `classMainWindow` (main_window.h). Window procedures run on the main thread only.
+// hook list, input counting, cursor and the private messages every window handles); the hooks'
+// interface is script/window_message_hook.h. The game window itself is `classMainWindow`
+// (main_window.h). Window procedures run on the main thread only.
 #pragma once
 
 #include <atomic>
@@ -17,6 +17,7 @@
 #include "platform/game_window.h"
 #include "platform/menu.h"
 #include "script/services.h"
+#include "script/window_message_hook.h"
 
 namespace qeli::script {
 struct ScriptContext;
@@ -24,20 +25,11 @@ struct ScriptContext;
 
 namespace qeli::app {
 
-class classWindowMessageHook {
-public:
-    virtual ~classWindowMessageHook() = default;
-    virtual intptr_t messageHandler(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
-    // Set while the hook must not be disturbed (a movie plays): no full-screen switch meanwhile.
-    std::atomic<bool> busy{false};
-};
+using script::classWindowMessageHook;
 
 inline constexpr int kMaxHooks = 16;
 
-struct GamePoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
+using script::GamePoint;
 
 class classWindow {
 public:
@@ -68,6 +60,8 @@ public:
     bool anyHookBusy() const;
     // A client point in game (base) coordinates.
     GamePoint mapMousePoint(int32_t x, int32_t y) const;
+    // Where the mouse was last seen in the client area, on the game screen.
+    GamePoint cursorPosition() const { return mapMousePoint(m_mouseX, m_mouseY); }
     // With the layer lock held (the renderer): shows the frame at the picture offset.
     void present(const graphics::Surface& frame);
     // Main thread: the picture shown again at the current offset and size, without the layer lock.
@@ -97,6 +91,8 @@ public:
     // What the window counts for the waits of the game thread.
     interaction::InputCounters& input;
     std::atomic<bool> paintingOff{false};
+    // A sub-menu script has the right button instead of the popup menu.
+    std::atomic<bool> popupMenuTaken{false};
 
 protected:
     // Hooks first, then the default processing.

@@ -23,6 +23,14 @@ class SoundManager;
 namespace qeli::script {
 
 struct ScriptContext;
+class classWindowMessageHook;
+
+// A point of the game screen (the base size), whatever the window's size and offset.
+struct GamePoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const GamePoint&) const = default;
+};
 
 // What a wait for the player waits for.
 enum class PlayerWait {
@@ -79,6 +87,16 @@ public:
     // `WindowNameSet`: the game window's caption as the game wrote it (Shift-JIS); the game window
     // keeps it and shows it converted.
     virtual void setCaption(const std::string& cp932Title) = 0;
+    // The window's hook list: a wait for the player receives the window's messages meanwhile. False
+    // when the list is full or already holds the hook.
+    virtual bool addHook(classWindowMessageHook* hook) = 0;
+    virtual bool removeHook(classWindowMessageHook* hook) = 0;
+    // Main thread only (a hook's handler): a client point of a mouse message on the game screen.
+    virtual GamePoint mapMousePoint(int32_t clientX, int32_t clientY) const = 0;
+    // Where the mouse was last seen, on the game screen.
+    virtual GamePoint cursorPosition() = 0;
+    // The right button opens the popup menu unless a sub-menu script took it away.
+    virtual void takePopupMenu(bool take) = 0;
 };
 
 struct Services {
