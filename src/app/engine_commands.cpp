@@ -21,7 +21,8 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows(), interaction::historyCommandRows()};
+            interaction::systemKeyCommandRows(), interaction::historyCommandRows(),
+            interaction::clickAreaCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "script/window_message_hook.h"
+
 namespace qeli::app {
 
 inline constexpr uint32_t MSG_POPUP_SAVE_MENU = 0x8003;
@@ -14,6 +16,6 @@ inline constexpr uint32_t MSG_HOOK_REMOVED = 0x8007;
 inline constexpr uint32_t MSG_CURSOR_SHOW = 0x800B;
 inline constexpr uint32_t MSG_CURSOR_HIDE = 0x800C;
 inline constexpr uint32_t MSG_SAVE_FILE_DIALOG = 0x800F;
-inline constexpr uint32_t MSG_HIDE_TEXT_WINDOW = 0x8064;
+using script::MSG_HIDE_TEXT_WINDOW;
 
 }  // namespace qeli::app

@@ -1,6 +1,8 @@
 #include "interaction/interaction.h"
 
+#include "files/engine_settings.h"
 #include "interaction/key_wait.h"
+#include "interaction/selector.h"
 #include "sound/sound_play.h"
 #include "script/script_context.h"
 #include "script/wait.h"
@@ -41,19 +43,23 @@ void Interaction::resynchroniseWithWindowErase(script::ScriptContext& context) {
 
 void Interaction::waitForPlayer(script::ScriptContext& context, script::PlayerWait kind) {
     if (kind == script::PlayerWait::PageTurn) return interaction::keyWait(context, *this);
-    // Hidden windows wait for a click, Decide, a right click or a WindowErase key whatever the reading mode,
-    // and are not saved meanwhile.
-    resynchroniseInput(context);
-    const uint32_t decide = input.decidePresses, left = input.leftPresses, right = input.rightPresses;
-    const uint32_t erase = input.windowErasePresses;
-    auto rule = script::WaitRule::until([&] {
-        return input.decidePresses != decide || input.leftPresses != left || input.rightPresses != right ||
-               input.windowErasePresses != erase;
-    });
-    rule.endOnSkipping = false;
+    waitWhileWindowsHidden(context);
+}
+
+// Hidden windows wait for a click, Decide, a right click or a WindowErase key whatever the reading
+// mode, and are not saved meanwhile; the popup menu may be taken away for the pause.
+void Interaction::waitWhileWindowsHidden(script::ScriptContext& context) {
+    Selector selector(context);
+    selector.setRectangle(selector.addArea(0), {0, 0, context.settings.baseWidth, context.settings.baseHeight});
+    selector.setKeyList(selector.addArea(1), keys.windowErase.codes(), false);
+    selector.setButton(selector.addArea(2), area_button::kRight);
     const uint8_t saveEnable = modes.saveEnable;
     modes.saveEnable = 0;
-    script::waitFor(context, rule);
+    script::GameWindowHost* window = context.services.window;
+    const bool takeMenu = window && context.settings.popmenuDisableViewMode && !clickAreas.popupMenuTaken;
+    if (takeMenu) window->takePopupMenu(true);
+    selector.wait(std::nullopt);
+    if (takeMenu) window->takePopupMenu(false);
     modes.saveEnable = saveEnable;
     resynchroniseInput(context);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "interaction/click_areas.h"
 #include "interaction/history.h"
 #include "interaction/key_table.h"
 #include "script/script_context.h"
@@ -96,6 +97,8 @@ public:
 
     // The skip commands also forget the WindowErase presses.
     void resynchroniseWithWindowErase(script::ScriptContext& context);
+    // The text windows hidden until the player clicks, right-clicks or presses a WindowErase key.
+    void waitWhileWindowsHidden(script::ScriptContext& context);
     // A KeyInSkip key is held now.
     bool keyInSkipHeld() const;
 
@@ -105,6 +108,8 @@ public:
     SynchronisedCounts synchronised;
     KeyWaitSettings keyWait;
     History history;
+    // Game thread only.
+    ClickAreas clickAreas;
     // `--autoplay`: every key wait gets a Decide press this long after it starts waiting.
     std::optional<uint32_t> autoplayDelayMs;
 };

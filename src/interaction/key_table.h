@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 namespace qeli::interaction {
 
@@ -35,6 +36,14 @@ public:
             if (uintptr_t(uint32_t(code)) == key) return true;
         }
         return false;
+    }
+    std::vector<int32_t> codes() const {
+        std::vector<int32_t> stored;
+        any([&](int32_t code) {
+            stored.push_back(code);
+            return false;
+        });
+        return stored;
     }
     // Whether `f` holds for a code of the table.
     template <typename F>

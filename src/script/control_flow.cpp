@@ -70,12 +70,6 @@ void endTooDeep(ScriptContext& context, const std::string& file) {
     for (auto& record : context.stack) record->endNow();
 }
 
-// Pushes and loads the file; null (and the game ended) when calls are nested too deep already.
-ScriptRecord* pushScript(ScriptContext& context, const std::string& file) {
-    if (context.stack.size() < kMaxCallDepth) return &loadScript(context, file);
-    endTooDeep(context, file);
-    return nullptr;
-}
 
 // Pushes and loads the file, then starts it at the label; false (the new record ended at once) when
 // the label is not there. Nothing is pushed, and true is returned, when the game ended instead.
@@ -193,6 +187,12 @@ constexpr CommandBinding kRows[] = {
 };
 
 }  // namespace
+
+ScriptRecord* pushScript(ScriptContext& context, const std::string& file) {
+    if (context.stack.size() < kMaxCallDepth) return &loadScript(context, file);
+    endTooDeep(context, file);
+    return nullptr;
+}
 
 std::span<const CommandBinding> controlFlowCommandRows() { return kRows; }
 

@@ -8,6 +8,10 @@
 
 namespace qeli::script {
 
+// Posted by the game window's menu item テキストウィンドウを消す; only its hooks act on it (a key wait
+// hides the text windows).
+inline constexpr uint32_t MSG_HIDE_TEXT_WINDOW = 0x8064;
+
 class classWindowMessageHook {
 public:
     virtual ~classWindowMessageHook() = default;

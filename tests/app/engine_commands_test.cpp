@@ -22,7 +22,8 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows(), interaction::historyCommandRows()};
+            interaction::systemKeyCommandRows(), interaction::historyCommandRows(),
+            interaction::clickAreaCommandRows()};
 }
 
 TEST(EngineCommands, EveryRowNamesACommandAndNoCommandIsBoundTwice) {
