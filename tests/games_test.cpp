@@ -84,8 +84,9 @@ TEST_P(GameTest, DumpMatchesExpectations) {
         EXPECT_EQ(found->second, value) << key << ": " << found->second.dump() << " instead of " << value.dump();
     }
     if (fs::exists(source / "pixels.txt")) expectPixels(source / "pixels.txt", scratch.path() / "shots");
-    if (fs::exists(source / "transcript.txt"))
+    if (fs::exists(source / "transcript.txt")) {
         EXPECT_EQ(readFileText(transcript), readFileText(source / "transcript.txt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameTest, ::testing::ValuesIn(gameNames()),

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
 
     HistoryRing ring;
     HistorySettings settings;
+    // When the view last closed (the key wait drops a wheel turn just after it).
+    std::optional<uint32_t> closedAtMs;
     // Every page recorded for good, as it is recorded (`--transcript`).
     std::function<void(const HistoryPage&)> onRecorded;
 };

@@ -37,6 +37,7 @@ private:
     void applyCancelByClick(int32_t& result, bool& again);
     // True when the wait goes on.
     bool act(int32_t result);
+    bool actOnHistory();
     bool actOnAlreadySkip();
     bool actOnSubMenu();
     bool actOnUserArea(int32_t result);
