@@ -13,20 +13,6 @@
 namespace qeli::testing {
 namespace {
 
-// The lengths of the runs of equal left-channel values, as (value, milliseconds).
-std::vector<std::pair<int16_t, int>> runsOf(const sound::Pcm& pcm) {
-    std::vector<std::pair<int16_t, int>> runs;
-    size_t frames = pcm.bytes.size() / 4;
-    size_t start = 0;
-    auto left = [&](size_t f) { return int16_t(pcm.bytes[f * 4] | pcm.bytes[f * 4 + 1] << 8); };
-    for (size_t f = 1; f <= frames; ++f) {
-        if (f < frames && left(f) == left(start)) continue;
-        runs.emplace_back(left(start), int((f - start) * 1000 / 44'100));
-        start = f;
-    }
-    return runs;
-}
-
 TEST(AudioCaptureRun, MusicAndVoicePlayTogether) {
     ScratchFolder scratch;
     std::string game = scratch.file("game");
@@ -42,7 +28,7 @@ TEST(AudioCaptureRun, MusicAndVoicePlayTogether) {
     auto pcm = sound::readWav(bytes);
     ASSERT_TRUE(pcm);
     EXPECT_EQ(pcm->format, (sound::PcmFormat{2, 44'100, 16}));
-    auto runs = runsOf(*pcm);
+    auto runs = levelRuns(pcm->bytes);
     // The music (from the start, as the game begins with it), music and voice mixed, the music
     // again until the game ends.
     if (!runs.empty() && runs.front().first == 0) runs.erase(runs.begin());

@@ -45,6 +45,19 @@ std::vector<uint8_t> wavBytes(int channels, int rate, int bits, const std::vecto
     return out;
 }
 
+std::vector<std::pair<int16_t, int>> levelRuns(const std::vector<uint8_t>& pcm) {
+    std::vector<std::pair<int16_t, int>> runs;
+    const size_t frames = pcm.size() / 4;
+    size_t start = 0;
+    auto left = [&](size_t f) { return int16_t(pcm[f * 4] | pcm[f * 4 + 1] << 8); };
+    for (size_t f = 1; f <= frames; ++f) {
+        if (f < frames && left(f) == left(start)) continue;
+        runs.emplace_back(left(start), int((f - start) * 1000 / 44'100));
+        start = f;
+    }
+    return runs;
+}
+
 std::vector<uint8_t> levelWav(int16_t level, int ms) {
     return wavBytes(2, 44'100, 16, std::vector<int16_t>(size_t(44'100 * ms / 1000) * 2, level));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/program_data.h"
@@ -17,6 +18,8 @@ namespace qeli::testing {
 std::vector<uint8_t> wavBytes(int channels, int rate, int bits, const std::vector<int16_t>& samples);
 // `ms` of a constant level, 16-bit stereo at 44.1 kHz: the mixer's level is then easy to read.
 std::vector<uint8_t> levelWav(int16_t level, int ms);
+// The runs of equal left-channel values of 16-bit stereo PCM at 44.1 kHz, as (value, milliseconds).
+std::vector<std::pair<int16_t, int>> levelRuns(const std::vector<uint8_t>& pcm);
 // `ms` of a sine of `hz` at amplitude `amplitude` (of 1), mono, encoded as Ogg Vorbis.
 std::vector<uint8_t> sineOgg(int rate, double hz, double amplitude, int ms);
 
