@@ -22,7 +22,7 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
             interaction::systemKeyCommandRows(), interaction::historyCommandRows(),
-            interaction::clickAreaCommandRows()};
+            interaction::clickAreaCommandRows(), interaction::mouseCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

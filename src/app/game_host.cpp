@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "app/main_window.h"
+#include "platform/game_window.h"
 #include "platform/main_thread.h"
 #include "saved/system_data_file.h"
 #include "script/script_context.h"
@@ -68,6 +69,13 @@ script::GamePoint GameHost::cursorPosition() {
         return true;
     });
     return point;
+}
+
+void GameHost::moveCursor(int32_t clientX, int32_t clientY) {
+    onMainThread([&] {
+        if (m_window.hasSystemWindow()) platform::moveMouse(clientX, clientY);
+        return true;
+    });
 }
 
 void GameHost::takePopupMenu(bool take) { m_window.popupMenuTaken = take; }

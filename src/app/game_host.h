@@ -23,6 +23,7 @@ public:
     bool removeHook(script::classWindowMessageHook* hook) override;
     script::GamePoint mapMousePoint(int32_t clientX, int32_t clientY) const override;
     script::GamePoint cursorPosition() override;
+    void moveCursor(int32_t clientX, int32_t clientY) override;
     void takePopupMenu(bool take) override;
 
 private:

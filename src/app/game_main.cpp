@@ -2,6 +2,7 @@
 // script for as long as a restart is asked for.
 #include "app/application.h"
 #include "app/popup_menu.h"
+#include "graphics/graphic_decoding.h"
 #include "graphics/layer_set.h"
 #include "graphics/renderer.h"
 #include "platform/backend.h"
@@ -63,6 +64,13 @@ void runOnce(Application& app) {
     script::run(app.context);
 }
 
+// system.qlg holds the key-wait icon's cells; a game without one shows no icon.
+void loadSystemGraphic(Application& app) {
+    std::optional<files::FileData> file = app.files.read("system.qlg");
+    if (!file || !graphics::loadFromMemory(app.interaction.systemGraphic, file->span()))
+        app.interaction.systemGraphic = graphics::Surface{};
+}
+
 }  // namespace
 
 void gameMain(Application& app) {
@@ -72,7 +80,7 @@ void gameMain(Application& app) {
     app.gameWindow.placeForGame(screen.width, screen.height);
     app.gameWindow.createOnMainThread();
     attachWindow(app);
-    // TODO: load system.qlg (the key-wait icon and the other system pictures) with its first user.
+    loadSystemGraphic(app);
     if (app.preferences.fullScreen) {
         // The window sets the flag again once it has switched.
         app.preferences.fullScreen = 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "interaction/click_areas.h"
 #include "interaction/history.h"
 #include "interaction/key_table.h"
+#include "interaction/key_wait_icon.h"
+#include "graphics/surface.h"
 #include "script/script_context.h"
 #include "script/services.h"
 
@@ -73,6 +76,10 @@ struct PlayModes {
 // What the key wait offers and shows; the function mask's bits name the system buttons.
 struct KeyWaitSettings {
     int32_t functionMask = 0x7FF;
+    // The key-wait icon: a cell of the system graphic, placed per text layer.
+    bool iconOn = false;
+    int32_t iconCell = 0;
+    std::map<int32_t, KeyWaitIconPosition> iconPositions;
     // Layers shown, and hidden, only while a key wait runs (at most 16 each).
     std::vector<int32_t> showList;
     std::vector<int32_t> hideList;
@@ -110,6 +117,8 @@ public:
     History history;
     // Game thread only.
     ClickAreas clickAreas;
+    // system.qlg, whose cells are the key-wait icon; empty when the game has none.
+    graphics::Surface systemGraphic;
     // `--autoplay`: every key wait gets a Decide press this long after it starts waiting.
     std::optional<uint32_t> autoplayDelayMs;
 };

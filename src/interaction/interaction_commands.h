@@ -18,5 +18,7 @@ std::span<const script::CommandBinding> systemKeyCommandRows();
 std::span<const script::CommandBinding> historyCommandRows();
 // The system buttons' areas, the script's own areas and keys, the sub-menu script, the mode icons.
 std::span<const script::CommandBinding> clickAreaCommandRows();
+// MouseXPointGet, MouseYPointGet and MousePointSet.
+std::span<const script::CommandBinding> mouseCommandRows();
 
 }  // namespace qeli::interaction

@@ -5,6 +5,7 @@
 #include "graphics/command_support.h"
 #include "graphics/renderer.h"
 #include "interaction/interaction.h"
+#include "interaction/key_wait_icon.h"
 #include "interaction/key_wait_session.h"
 #include "interaction/mode_icons.h"
 #include "script/script_context.h"
@@ -78,8 +79,10 @@ void keyWait(script::ScriptContext& c, Interaction& in) {
     if (in.modes.skip || (in.modes.alreadySkip && c.alreadyRead)) {
         drawNow(c);
     } else {
+        KeyWaitIcon icon(c);
+        icon.show();
         showPicture(c);
-        KeyWaitSession(c, in).run();
+        KeyWaitSession(c, in, &icon).run();
     }
     undoShowHideLists(c, changed);
     hideModeIcon(c, ModeIcon::AlreadyRead);

@@ -54,6 +54,22 @@ std::optional<CommandResult> KeyWaitFunctionGet(ScriptContext& c, int32_t n, con
     return CommandResult::integer(mask);
 }
 
+// 0 or 1; other values leave the icon as it is.
+std::optional<CommandResult> KeyWaitIcon(ScriptContext& c, int32_t, const Param* p) {
+    if (p[0].value == 0 || p[0].value == 1) interactionOf(c).keyWait.iconOn = p[0].value == 1;
+    return std::nullopt;
+}
+
+std::optional<CommandResult> KeyWaitIconNumber(ScriptContext& c, int32_t, const Param* p) {
+    interactionOf(c).keyWait.iconCell = p[0].value;
+    return std::nullopt;
+}
+
+std::optional<CommandResult> KeyWaitIconPositionSet(ScriptContext& c, int32_t, const Param* p) {
+    interactionOf(c).keyWait.iconPositions[p[0].value] = {p[1].value, p[2].value, p[3].value};
+    return std::nullopt;
+}
+
 std::vector<int32_t> layerList(int32_t n, const Param* p) {
     std::vector<int32_t> layers;
     for (int32_t i = 0; i < std::min<int32_t>(n, kListCapacity); ++i) layers.push_back(p[i].value);
@@ -78,6 +94,9 @@ constexpr script::CommandBinding kRows[] = {
     {"KeyWaitFunctionSet", KeyWaitFunctionSet, "1+"},
     {"KeyWaitFunctionGet", KeyWaitFunctionGet, "*"},
     {"KeyWaitGraphicShow", KeyWaitGraphicShow, "*"},
+    {"KeyWaitIcon", KeyWaitIcon, "1+"},
+    {"KeyWaitIconNumber", KeyWaitIconNumber, "1"},
+    {"KeyWaitIconPositionSet", KeyWaitIconPositionSet, "4"},
     {"KeyWaitGraphicHide", KeyWaitGraphicHide, "*"},
 };
 

@@ -6,6 +6,7 @@
 #include "interaction/history_view.h"
 #include "interaction/interaction.h"
 #include "interaction/key_wait.h"
+#include "interaction/key_wait_icon.h"
 #include "interaction/mode_icons.h"
 #include "platform/clock.h"
 #include "platform/window_messages.h"
@@ -53,14 +54,15 @@ KeyWaitIds keyWaitIds(int32_t mask) {
     return ids;
 }
 
-KeyWaitSession::KeyWaitSession(script::ScriptContext& c, Interaction& in)
+KeyWaitSession::KeyWaitSession(script::ScriptContext& c, Interaction& in, KeyWaitIcon* icon)
     : m_c(c),
       m_in(in),
       m_mask(in.keyWait.functionMask),
       m_ids(keyWaitIds(m_mask)),
       m_selector(c),
       m_builder(c, m_selector),
-      m_autoWait(autoWaitMs(c, in)) {}
+      m_autoWait(autoWaitMs(c, in)),
+      m_icon(icon) {}
 
 // ---- the areas ----
 
@@ -205,8 +207,10 @@ bool KeyWaitSession::act(int32_t result) {
 bool KeyWaitSession::actOnHistory() {
     const script::ScriptRecord* frame = m_c.top();
     if (frame && frame->subMenuMark) return false;
+    if (m_icon) m_icon->hide();
     if (m_c.services.sound) m_c.services.sound->fadeOutKeyInStop(100);
     runHistoryViewOverPage(m_c, m_in);
+    if (m_icon) m_icon->show();
     return !m_c.run.interrupted();
 }
 

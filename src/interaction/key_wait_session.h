@@ -13,6 +13,7 @@
 namespace qeli::interaction {
 
 class Interaction;
+class KeyWaitIcon;
 
 // The ids of one key wait's areas, -1 for those its function mask leaves out.
 struct KeyWaitIds {
@@ -24,7 +25,8 @@ KeyWaitIds keyWaitIds(int32_t functionMask);
 
 class KeyWaitSession {
 public:
-    KeyWaitSession(script::ScriptContext& context, Interaction& interaction);
+    // `icon`: the key-wait icon shown meanwhile, which the history view hides while it is open.
+    KeyWaitSession(script::ScriptContext& context, Interaction& interaction, KeyWaitIcon* icon);
     void run();
     // A started script asked to keep the sounds that key input stops.
     bool keepsSounds() const { return m_keepSounds; }
@@ -56,6 +58,7 @@ private:
     std::optional<uint32_t> m_autoWait;
     uint32_t m_started = 0;
     bool m_keepSounds = false;
+    KeyWaitIcon* m_icon;
 };
 
 }  // namespace qeli::interaction

@@ -3,6 +3,7 @@
 // game allows the player (save, load, the sub-menu).
 #include "interaction/interaction.h"
 #include "interaction/interaction_commands.h"
+#include "interaction/mode_icons.h"
 
 namespace qeli::interaction {
 
@@ -31,6 +32,7 @@ std::optional<CommandResult> ScriptSkipMode(ScriptContext& c, int32_t, const Par
 }
 
 std::optional<CommandResult> SkipModeSet(ScriptContext& c, int32_t, const Param*) {
+    showModeIcon(c, ModeIcon::Skip);
     interactionOf(c).resynchroniseWithWindowErase(c);
     modesOf(c).skip = 1;
     return std::nullopt;
@@ -39,17 +41,20 @@ std::optional<CommandResult> SkipModeSet(ScriptContext& c, int32_t, const Param*
 std::optional<CommandResult> SkipModeReset(ScriptContext& c, int32_t, const Param*) {
     modesOf(c).skip = 0;
     interactionOf(c).resynchroniseWithWindowErase(c);
+    hideModeIcon(c, ModeIcon::Skip);
     return std::nullopt;
 }
 
 std::optional<CommandResult> SkipModeCheck(ScriptContext& c, int32_t, const Param*) { return flag(modesOf(c).skip); }
 
 std::optional<CommandResult> AutoModeSet(ScriptContext& c, int32_t, const Param*) {
+    if (!modesOf(c).autoMode) showModeIcon(c, ModeIcon::Auto);
     modesOf(c).autoMode = 1;
     return std::nullopt;
 }
 
 std::optional<CommandResult> AutoModeReset(ScriptContext& c, int32_t, const Param*) {
+    if (modesOf(c).autoMode) hideModeIcon(c, ModeIcon::Auto);
     modesOf(c).autoMode = 0;
     return std::nullopt;
 }
@@ -60,10 +65,12 @@ std::optional<CommandResult> AutoModeCheck(ScriptContext& c, int32_t, const Para
 
 std::optional<CommandResult> AlreadySkipModeSet(ScriptContext& c, int32_t, const Param*) {
     modesOf(c).alreadySkip = 1;
+    synchroniseModeIcons(c);
     return std::nullopt;
 }
 
 std::optional<CommandResult> AlreadySkipModeReset(ScriptContext& c, int32_t, const Param*) {
+    if (modesOf(c).alreadySkip) hideModeIcon(c, ModeIcon::AlreadySkip);
     modesOf(c).alreadySkip = 0;
     return std::nullopt;
 }
@@ -78,6 +85,7 @@ std::optional<CommandResult> AllModesReset(ScriptContext& c, int32_t, const Para
     modesOf(c).alreadySkip = 0;
     modesOf(c).autoMode = 0;
     interactionOf(c).resynchroniseWithWindowErase(c);
+    synchroniseModeIcons(c);
     return std::nullopt;
 }
 

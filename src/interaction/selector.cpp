@@ -82,6 +82,7 @@ int32_t Selector::result() const {
 }
 
 bool Selector::buttonHeld(int32_t button) const {
+    if (!m_c.services.interaction) return false;
     const InputCounters& input = m_c.services.interaction->input;
     switch (button) {
     case area_button::kLeft: return input.leftDown;

@@ -14,6 +14,7 @@ ClientSize gameWindowClientSize() { return backend().presenter().gameWindowClien
 void setGameWindowTitle(const std::string& title) { backend().presenter().setGameWindowTitle(title); }
 void openPopupMenu(Menu menu, int clientX, int clientY) { backend().presenter().openPopupMenu(std::move(menu), clientX, clientY); }
 void showSystemCursor(bool show) { backend().presenter().showSystemCursor(show); }
+void moveMouse(int clientX, int clientY) { backend().presenter().moveMouse(clientX, clientY); }
 Picture readGameWindowPixels() { return backend().presenter().readGameWindowPixels(); }
 void setPictureRect(PictureRect where) { backend().presenter().setPictureRect(where); }
 void presentFrame(FrameView frame, PictureRect where) { backend().presenter().presentFrame(frame, where); }

@@ -66,6 +66,9 @@ void setGameWindowTitle(const std::string& title);
 // is dismissed; WM_ENTERMENULOOP and WM_EXITMENULOOP bracket it.
 void openPopupMenu(Menu menu, int clientX, int clientY);
 void showSystemCursor(bool show);
+// The mouse moves to a client point, only while the window has the keyboard focus; the window then
+// receives WM_MOUSEMOVE as for the player's own movement.
+void moveMouse(int clientX, int clientY);
 // What the window shows now, as read back from it (headless: the last frame presented, unscaled).
 Picture readGameWindowPixels();
 

@@ -41,6 +41,7 @@ public:
     virtual void setGameWindowTitle(const std::string& title) = 0;
     virtual void openPopupMenu(Menu menu, int clientX, int clientY) = 0;
     virtual void showSystemCursor(bool show) = 0;
+    virtual void moveMouse(int clientX, int clientY) = 0;
     virtual Picture readGameWindowPixels() = 0;
     virtual void setPictureRect(PictureRect where) = 0;
     virtual void presentFrame(FrameView frame, PictureRect where) = 0;

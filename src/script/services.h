@@ -95,6 +95,8 @@ public:
     virtual GamePoint mapMousePoint(int32_t clientX, int32_t clientY) const = 0;
     // Where the mouse was last seen, on the game screen.
     virtual GamePoint cursorPosition() = 0;
+    // Moves the mouse to a point of the client area, only while the window has the focus.
+    virtual void moveCursor(int32_t clientX, int32_t clientY) = 0;
     // The right button opens the popup menu unless a sub-menu script took it away.
     virtual void takePopupMenu(bool take) = 0;
 };

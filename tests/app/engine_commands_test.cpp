@@ -23,7 +23,7 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
             interaction::systemKeyCommandRows(), interaction::historyCommandRows(),
-            interaction::clickAreaCommandRows()};
+            interaction::clickAreaCommandRows(), interaction::mouseCommandRows()};
 }
 
 TEST(EngineCommands, EveryRowNamesACommandAndNoCommandIsBoundTwice) {

@@ -22,7 +22,7 @@ TEST(KeyWaitRun, SystemButtonsGameIsReadThroughByAutoplay) {
     EXPECT_EQ(dump.members["ended"].text, "finished");
     // Every page passes half a second after its text is out; no button is pressed, so no mode is
     // switched on and the sub-menu never runs.
-    EXPECT_EQ(dump.members["flags"].dump(), R"({"1": 580, "3": 1160, "4": 1760, "5": 2350, "7": 2940, "10": 1})");
+    EXPECT_EQ(dump.members["flags"].dump(), R"({"1": 580, "10": 1, "3": 1160, "4": 1760, "5": 2350, "7": 2940})");
 }
 
 }  // namespace

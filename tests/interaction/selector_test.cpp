@@ -38,6 +38,7 @@ public:
     script::GamePoint mapMousePoint(int32_t x, int32_t y) const override { return {x, y}; }
     script::GamePoint cursorPosition() override { return cursor; }
     void takePopupMenu(bool) override {}
+    void moveCursor(int32_t, int32_t) override {}
 
     std::vector<WindowMessage> messages;
     script::GamePoint cursor{-1000, -1000};

@@ -120,13 +120,17 @@ void HeadlessPresenter::key(int virtualKey, bool down) {
     deliver(keyMessage(virtualKey, down, repeat, m_heldKeys.contains(vk::Menu), 0));
 }
 
-// A real pointer reports where it went before it is pressed there.
-void HeadlessPresenter::moveTo(int x, int y) {
-    auto [clientX, clientY] = toClient(x, y);
+void HeadlessPresenter::moveMouse(int clientX, int clientY) {
     if (clientX == m_mouseX && clientY == m_mouseY) return;
     m_mouseX = clientX;
     m_mouseY = clientY;
     deliver({wm::MouseMove, mouseBits(), makePointParam(clientX, clientY)});
+}
+
+// A real pointer reports where it went before it is pressed there.
+void HeadlessPresenter::moveTo(int x, int y) {
+    auto [clientX, clientY] = toClient(x, y);
+    moveMouse(clientX, clientY);
 }
 
 void HeadlessPresenter::button(InputKind kind, bool down) {

@@ -39,6 +39,8 @@ public:
     void setGameWindowTitle(const std::string& title) override { m_window.title = title; }
     void openPopupMenu(Menu menu, int clientX, int clientY) override;
     void showSystemCursor(bool) override {}
+    // The headless window always has the focus.
+    void moveMouse(int clientX, int clientY) override;
     Picture readGameWindowPixels() override { return lastPresentedFrame(); }
     void setPictureRect(PictureRect where) override;
     void presentFrame(FrameView frame, PictureRect where) override;

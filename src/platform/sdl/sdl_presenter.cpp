@@ -110,6 +110,10 @@ void SdlPresenter::openPopupMenu(Menu menu, int clientX, int clientY) {
 
 void SdlPresenter::showSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+void SdlPresenter::moveMouse(int clientX, int clientY) {
+    if (m_window && m_window->hasKeyboardFocus()) m_window->warpPointer(clientX, clientY);
+}
+
 Picture SdlPresenter::readGameWindowPixels() { return m_window ? m_window->readPixels() : Picture{}; }
 
 void SdlPresenter::setPictureRect(PictureRect where) {

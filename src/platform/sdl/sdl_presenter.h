@@ -44,6 +44,7 @@ public:
     void setGameWindowTitle(const std::string& title) override;
     void openPopupMenu(Menu menu, int clientX, int clientY) override;
     void showSystemCursor(bool show) override;
+    void moveMouse(int clientX, int clientY) override;
     Picture readGameWindowPixels() override;
     void setPictureRect(PictureRect where) override;
     void presentFrame(FrameView frame, PictureRect where) override;

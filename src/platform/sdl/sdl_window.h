@@ -40,6 +40,7 @@ public:
     // no frame has been presented).
     std::pair<int, int> clientPointOf(int x, int y) const;
     void warpPointer(int x, int y) { SDL_WarpMouseInWindow(m_window, x, y); }
+    bool hasKeyboardFocus() const { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS; }
 
     // Any thread.
     void presentFrame(FrameView frame, PictureRect where);
