@@ -10,6 +10,7 @@
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 #include "support/engine_fixture.h"
+#include "support/hook_window.h"
 
 namespace qeli::interaction {
 namespace {
@@ -18,34 +19,7 @@ namespace wm = platform::wm;
 namespace vk = platform::vk;
 using platform::WindowMessage;
 
-// The game window as a wait sees it: it hands the hook the messages of the test as soon as the hook
-// is added, and maps client points one to one.
-class ScriptedWindow final : public script::GameWindowHost {
-public:
-    void returnToTitle(bool) override {}
-    void close() override {}
-    bool confirm(script::ConfirmKind, const std::string&, const std::string&) override { return false; }
-    bool writeSystemData() override { return true; }
-    bool writeAlreadyData() override { return true; }
-    void setCaption(const std::string&) override {}
-    bool addHook(script::classWindowMessageHook* hook) override {
-        ++hooksAdded;
-        for (const WindowMessage& m : messages) hook->messageHandler(m.message, m.wParam, m.lParam);
-        messages.clear();
-        return true;
-    }
-    bool removeHook(script::classWindowMessageHook*) override { return true; }
-    script::GamePoint mapMousePoint(int32_t x, int32_t y) const override { return {x, y}; }
-    script::GamePoint cursorPosition() override { return cursor; }
-    void takePopupMenu(bool) override {}
-    void moveCursor(int32_t, int32_t) override {}
-
-    std::vector<WindowMessage> messages;
-    script::GamePoint cursor{-1000, -1000};
-    int hooksAdded = 0;
-};
-
-WindowMessage click(int x, int y) { return {wm::LButtonDown, platform::MK_LBUTTON, platform::makePointParam(x, y)}; }
+WindowMessage click(int x, int y) { return testing::leftClick(x, y); }
 WindowMessage move(int x, int y) { return {wm::MouseMove, 0, platform::makePointParam(x, y)}; }
 WindowMessage keyDown(int key, bool repeat = false) { return platform::keyMessage(key, true, repeat, false, 0); }
 WindowMessage wheel(int notches) {
@@ -63,11 +37,11 @@ protected:
         return area;
     }
     int32_t waitFor(std::vector<WindowMessage> messages, std::optional<uint32_t> timeoutMs = 1000) {
-        window.messages = std::move(messages);
+        window.pending = std::move(messages);
         return selector.wait(timeoutMs);
     }
 
-    ScriptedWindow window;
+    testing::HookWindow window;
     Selector selector{*context};
 };
 
@@ -148,10 +122,10 @@ TEST_F(SelectorTest, AutoRepeatSelectsOnlyAcceptHeldKeyLists) {
 
     Selector plain(*context);
     plain.setKeyList(plain.addArea(2), control, false);
-    window.messages = {keyDown(vk::Control, true)};
+    window.pending = {keyDown(vk::Control, true)};
     plain.wait(200);
     EXPECT_EQ(plain.waitStatus(), kWaitTimedOut);
-    window.messages = {keyDown(vk::Control)};
+    window.pending = {keyDown(vk::Control)};
     EXPECT_EQ(plain.wait(200), 2);
     EXPECT_EQ(plain.waitStatus(), kWaitSignalled);
 }

@@ -13,6 +13,7 @@
 #include "script/interpreter.h"
 #include "script/script_loader.h"
 #include "support/engine_fixture.h"
+#include "support/hook_window.h"
 #include "support/files_helpers.h"
 #include "support/script_runner.h"
 #include "text/font_commands.h"
@@ -50,6 +51,7 @@ protected:
         context->services.renderer = &renderer;
         context->services.fonts = &fonts;
         context->services.textWindows = &windows;
+        context->services.window = &gameWindow;
         renderer.wakeOnFrame(context->wake);
         renderer.setFrameSize(640, 480);
         renderer.attach({[](const graphics::Surface&, const graphics::Rect&) {}, true});
@@ -77,15 +79,21 @@ protected:
         testing::runScriptText(*context, script);
         return platform::elapsedMs() - start;
     }
+    // As the game window counts a click and passes it to the wait's hooks.
+    void click() {
+        ++interaction.input.leftPresses;
+        gameWindow.deliver(testing::leftClick(320, 240));
+        context->wake.wake();
+    }
     void clickAt(uint64_t elapsed) {
         m_clicker = std::make_unique<platform::Ticker>(platform::TickOrder::Input, 10, [this, elapsed] {
             if (m_clicked || platform::elapsedMs() < elapsed) return;
             m_clicked = true;
-            ++interaction.input.leftPresses;
-            context->wake.wake();
+            click();
         });
     }
 
+    testing::HookWindow gameWindow;
     graphics::Renderer renderer{preferences.effectLevel, files};
     Fonts fonts{settings, system};
     TextWindows windows{preferences.textSpeed, settings.lineHeadCharacters};
@@ -199,10 +207,7 @@ TEST_F(TextOutputTest, AWindowWithoutRectangleNeverWrapsNorPages) {
 
 TEST_F(TextOutputTest, PositionsAtTheEndsOfTheIntegerRangeWrapAround) {
     // Every line fills the page here: the player turns each one.
-    platform::Ticker clicks(platform::TickOrder::Input, 50, [this] {
-        ++interaction.input.leftPresses;
-        context->wake.wake();
-    });
+    platform::Ticker clicks(platform::TickOrder::Input, 50, [this] { click(); });
     testing::runScriptText(*context,
                            "DefaultFontSet(0, \"\", 24, 400, 2147483647, 2147483647)\n"
                            "GraphicTextRect(10, 2147483600, 2147483600, 2147483647, 2147483647)\n"
