@@ -2,6 +2,7 @@
 // compares the dump with the game's expected.json: each key given there must have exactly that value.
 // A game with an input.txt is played by it (--input), its shots written beside the copy; a game with an
 // arguments.txt gets its lines as further arguments (--autoplay); a game with a pixels.txt has the colours of its shots checked: lines "SHOT X Y RRGGBB", each channel within 2.
+// A game with a transcript.txt is run with --transcript, which must write exactly that text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +69,8 @@ TEST_P(GameTest, DumpMatchesExpectations) {
         for (std::string line; std::getline(lines, line);)
             if (!line.empty()) arguments.push_back(line);
     }
+    const fs::path transcript = scratch.path() / "transcript.out";
+    if (fs::exists(source / "transcript.txt")) arguments.insert(arguments.end(), {"--transcript", transcript.string()});
     const QeliRun run = runQeliHeadless(game.string(), arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -81,6 +84,9 @@ TEST_P(GameTest, DumpMatchesExpectations) {
         EXPECT_EQ(found->second, value) << key << ": " << found->second.dump() << " instead of " << value.dump();
     }
     if (fs::exists(source / "pixels.txt")) expectPixels(source / "pixels.txt", scratch.path() / "shots");
+    if (fs::exists(source / "transcript.txt")) {
+        EXPECT_EQ(readFileText(transcript), readFileText(source / "transcript.txt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameTest, ::testing::ValuesIn(gameNames()),

@@ -168,6 +168,7 @@ Application::Application()
     context.services.window = &host;
     context.services.textWindows = &textWindows;
     context.services.textBox = &textBox;
+    context.services.history = &interaction.history;
 }
 
 void quitOnSignal(Application& app) {
@@ -187,6 +188,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     readSettingsAndPlayerFiles(app, commandLine);
     app.interaction.modes.exclusive = app.settings.modeExclusive;
     if (commandLine.autoplay) app.interaction.autoplayDelayMs = kAutoplayDelayMs;
+    if (commandLine.transcriptFile) startTranscript(app, *commandLine.transcriptFile);
     if (!firstSystemDataWrite(app)) return exitCodeFor(app, kExitPlayed);
 
     chooseDisplay(app);

@@ -11,6 +11,7 @@
 #include "app/game_host.h"
 #include "app/main_window.h"
 #include "app/screenshots.h"
+#include "app/transcript.h"
 #include "files/engine_settings.h"
 #include "files/program_data.h"
 #include "graphics/renderer.h"
@@ -50,6 +51,7 @@ struct Application {
     platform::ThreadObject gameThread;
     std::unique_ptr<platform::InstanceLock> instanceLock;
     std::unique_ptr<Screenshots> screenshots;
+    std::unique_ptr<Transcript> transcript;
 };
 
 // Start-up, the main thread's loop and shutdown, in that order; returns the exit code. Needs the

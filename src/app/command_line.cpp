@@ -21,6 +21,7 @@ const char* usageText() {
            "  --save-dir DIR       keep System.dat, Already.dat and saves in DIR\n"
            "  --screenshot-dir DIR write a PNG of the frame whenever the game waits for the player\n"
            "  --input FILE         play the keys, clicks and answers of FILE as the player's\n"
+           "  --transcript FILE    write every page the history records as UTF-8 text\n"
            "  --autoplay           press Decide at every key wait, half a second after it starts\n"
            "  --font-map WIN=FACE  draw the game's font WIN with the installed FACE (repeatable)\n"
            "  --soundfont FILE     play MIDI music with this SoundFont (.sf2 or .sf3)\n";
@@ -67,6 +68,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             const std::string* v = value();
             if (!v) return std::nullopt;
             line.soundFont = *v;
+        } else if (arg == "--transcript") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            line.transcriptFile = *v;
         } else if (arg == "--input") {
             const std::string* v = value();
             if (!v) return std::nullopt;

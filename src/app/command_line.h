@@ -29,6 +29,8 @@ struct CommandLine {
     std::optional<std::string> screenshotDirectory;
     // Scripted input (input_script.h).
     std::optional<std::string> inputFile;
+    // Every page the history records, as text (transcript.h).
+    std::optional<std::string> transcriptFile;
     // Every key wait gets a Decide press after a short delay, so that a game reads itself through.
     bool autoplay = false;
     // The SoundFont MIDI music is played with, instead of the one Debian's packages install.

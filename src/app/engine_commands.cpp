@@ -26,9 +26,9 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      text::textBoxCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows(), interaction::clickAreaCommandRows(),
-            interaction::mouseCommandRows(), sound::musicCommandRows(), interaction::cdWaitCommandRows(),
-            minigame::minigameCommandRows()};
+            interaction::systemKeyCommandRows(), interaction::historyCommandRows(),
+            interaction::clickAreaCommandRows(), interaction::mouseCommandRows(), sound::musicCommandRows(),
+            interaction::cdWaitCommandRows(), minigame::minigameCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

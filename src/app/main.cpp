@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
         return app::kExitPlayed;
     }
     // Relative paths mean the folder qeli was started in, not the game folder.
-    for (auto* path : {&line->dumpFile, &line->audioCaptureFile, &line->screenshotDirectory, &line->inputFile, &line->saveDirectory})
+    for (auto* path : {&line->dumpFile, &line->audioCaptureFile, &line->screenshotDirectory, &line->inputFile, &line->saveDirectory,
+                       &line->transcriptFile})
         if (*path && !(*path)->starts_with("/")) *path = platform::currentDirectory() + "/" + **path;
     std::optional<platform::InputScript> input;
     if (line->inputFile && !(input = readInputFile(*line))) return app::kExitUsage;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "graphics/colour_filters.h"
 #include "graphics/layer_set.h"
@@ -147,6 +148,12 @@ void Layer::removeAllSprites() {
     LayerLock lock(m_set.lock());
     for (const auto& sprite : m_sprites) invalidateSprite(*sprite);
     m_sprites.clear();
+}
+
+std::vector<std::unique_ptr<Sprite>> Layer::takeAllSprites() {
+    LayerLock lock(m_set.lock());
+    for (const auto& sprite : m_sprites) invalidateSprite(*sprite);
+    return std::exchange(m_sprites, {});
 }
 
 void Layer::withdrawSource(const Surface* surface) {

@@ -121,6 +121,8 @@ public:
     void removeSpritesFromPage(int32_t page);
     void removeSpritesWhere(const std::function<bool(const Sprite&)>& which);
     void removeAllSprites();
+    // Every sprite, handed over in drawing order (the history view puts a text window's page aside).
+    std::vector<std::unique_ptr<Sprite>> takeAllSprites();
     // True once the layer holds as many sprites as it may (the weather effects stop adding there).
     bool isFull() const { return m_sprites.size() >= size_t(kMaxSprites); }
     // Every sprite that shows `surface` loses it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interaction/click_areas.h"
+#include "interaction/history.h"
 #include "interaction/key_table.h"
 #include "interaction/key_wait_icon.h"
 #include "graphics/surface.h"
@@ -113,6 +114,7 @@ public:
     PlayModes modes;
     SynchronisedCounts synchronised;
     KeyWaitSettings keyWait;
+    History history;
     // Game thread only.
     ClickAreas clickAreas;
     // system.qlg, whose cells are the key-wait icon; empty when the game has none.

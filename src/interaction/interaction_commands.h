@@ -14,6 +14,8 @@ std::span<const script::CommandBinding> keyWaitCommandRows();
 std::span<const script::CommandBinding> readingModeCommandRows();
 // SystemKeySetKeyInSkip and the other seven system key tables.
 std::span<const script::CommandBinding> systemKeyCommandRows();
+// Recording and clearing the history, and the settings of its view.
+std::span<const script::CommandBinding> historyCommandRows();
 // The system buttons' areas, the script's own areas and keys, the sub-menu script, the mode icons.
 std::span<const script::CommandBinding> clickAreaCommandRows();
 // MouseXPointGet, MouseYPointGet and MousePointSet.

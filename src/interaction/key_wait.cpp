@@ -87,7 +87,7 @@ void keyWait(script::ScriptContext& c, Interaction& in, bool untilVoiceEnds) {
         KeyWaitIcon icon(c);
         icon.show();
         showPicture(c);
-        KeyWaitSession session(c, in, untilVoiceEnds);
+        KeyWaitSession session(c, in, untilVoiceEnds, &icon);
         session.run();
         keepSounds = session.keepsSounds();
     }

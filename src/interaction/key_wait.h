@@ -1,7 +1,7 @@
 // The key wait: after a page of text the game waits here for the player, and here the reading modes
 // act: skipping passes the wait, auto mode ends it by itself after the auto speed and the time the
 // text took, a click or a Decide key ends it, and a click ends skipping. It offers the system
-// buttons (erase the text windows, skip, auto, already-read skip), the right-click sub-menu script
+// buttons (history, erase the text windows, skip, auto, already-read skip), the right-click sub-menu script
 // and the script's own areas on a selector (key_wait_session.h).
 #pragma once
 

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <limits>
 
+#include "interaction/history_view.h"
 #include "interaction/interaction.h"
 #include "interaction/key_wait.h"
+#include "interaction/key_wait_icon.h"
 #include "interaction/mode_icons.h"
 #include "platform/clock.h"
+#include "platform/window_messages.h"
 #include "script/control_flow.h"
 #include "script/script_context.h"
 #include "script/window_message_hook.h"
+#include "sound/sound_manager.h"
 #include "text/message_commands.h"
 #include "text/text_services.h"
 #include "text/text_windows.h"
@@ -21,6 +25,7 @@ namespace fn = key_wait_function;
 namespace {
 
 constexpr int32_t kAdvanceId = 1;
+constexpr uint32_t kWheelAfterHistoryMs = 500;
 
 // Auto mode: the auto speed plus what the text shown since the last key wait added.
 std::optional<uint32_t> autoWaitMs(script::ScriptContext& c, const Interaction& in) {
@@ -49,7 +54,7 @@ KeyWaitIds keyWaitIds(int32_t mask) {
     return ids;
 }
 
-KeyWaitSession::KeyWaitSession(script::ScriptContext& c, Interaction& in, bool untilVoiceEnds)
+KeyWaitSession::KeyWaitSession(script::ScriptContext& c, Interaction& in, bool untilVoiceEnds, KeyWaitIcon* icon)
     : m_c(c),
       m_in(in),
       m_mask(in.keyWait.functionMask),
@@ -57,7 +62,8 @@ KeyWaitSession::KeyWaitSession(script::ScriptContext& c, Interaction& in, bool u
       m_selector(c),
       m_builder(c, m_selector),
       m_autoWait(autoWaitMs(c, in)),
-      m_voice(c, untilVoiceEnds) {}
+      m_voice(c, untilVoiceEnds),
+      m_icon(icon) {}
 
 // ---- the areas ----
 
@@ -66,13 +72,17 @@ void KeyWaitSession::addKeyList(int32_t id, const KeyTable& keys, bool acceptHel
     m_selector.setKeyList(m_selector.addArea(id), codes, acceptHeld);
 }
 
-// The history button, its keys and the wheel forward open the history view, which is not offered
-// here yet: its id is kept so that the other ids stay where games expect them.
 void KeyWaitSession::build() {
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
     m_selector.setRectangle(m_selector.addArea(kAdvanceId), {kMin, kMin, kMax, kMax});
     m_selector.setButton(m_selector.addArea(kAdvanceId), area_button::kWheelBackward);
     const ClickAreas& areas = m_in.clickAreas;
+    if (m_ids.history > 0) {
+        m_builder.build(m_ids.history, areas[SystemArea::HistoryMode]);
+        if (m_mask & fn::kHistoryKeys) addKeyList(m_ids.history, m_in.keys.historyMode, false);
+        if (m_mask & fn::kHistoryWheel)
+            m_selector.setButton(m_selector.addArea(m_ids.history), area_button::kWheelForward);
+    }
     if (m_ids.erase > 0) {
         m_builder.build(m_ids.erase, areas[SystemArea::WindowErase]);
         if (m_mask & fn::kWindowEraseKeys) addKeyList(m_ids.erase, m_in.keys.windowErase, false);
@@ -149,6 +159,13 @@ void KeyWaitSession::run() {
             applyCancelByClick(result, again);
         }
         if (m_c.run.interrupted()) break;
+        // The wheel turned back just after the history view closed belongs to the view, not the text.
+        const std::optional<uint32_t> closed = m_in.history.closedAtMs;
+        if (result == kAdvanceId && m_selector.lastMessage() == platform::wm::MouseWheel && closed &&
+            platform::nowMs() - *closed < kWheelAfterHistoryMs) {
+            result = -1;
+            again = true;
+        }
         if (!again) again = act(result);
         synchroniseModeIcons(m_c);
         refreshAutoButton();
@@ -170,6 +187,7 @@ void KeyWaitSession::applyCancelByClick(int32_t& result, bool& again) {
 bool KeyWaitSession::act(int32_t result) {
     PlayModes& modes = m_in.modes;
     if (result == -1 || result == kAdvanceId) return false;
+    if (result == m_ids.history) return actOnHistory();
     if (result == m_ids.erase) {
         if (modes.autoMode) modes.autoMode = 0;
         else if (m_c.services.textWindows && m_c.services.renderer) text::windowErasePause(m_c);
@@ -192,6 +210,17 @@ bool KeyWaitSession::act(int32_t result) {
     if (result == m_ids.keyInSkip) return false;
     if ((m_mask & fn::kUserAreas) && result >= m_ids.firstUser) return actOnUserArea(result);
     return false;
+}
+
+// Inside a sub-menu the history button ends the wait instead. The voice stops as at the end of a wait.
+bool KeyWaitSession::actOnHistory() {
+    const script::ScriptRecord* frame = m_c.top();
+    if (frame && frame->subMenuMark) return false;
+    if (m_icon) m_icon->hide();
+    if (m_c.services.sound) m_c.services.sound->fadeOutKeyInStop(100);
+    runHistoryViewOverPage(m_c, m_in);
+    if (m_icon) m_icon->show();
+    return !m_c.run.interrupted();
 }
 
 // Switched on over text already read it passes the wait; over unread text the wait goes on.

@@ -14,6 +14,7 @@
 namespace qeli::interaction {
 
 class Interaction;
+class KeyWaitIcon;
 
 // The ids of one key wait's areas, -1 for those its function mask leaves out.
 struct KeyWaitIds {
@@ -25,8 +26,9 @@ KeyWaitIds keyWaitIds(int32_t functionMask);
 
 class KeyWaitSession {
 public:
-    // `untilVoiceEnds` (`KeyVoiceWait`): every turn asks for the voice, in auto mode or not.
-    KeyWaitSession(script::ScriptContext& context, Interaction& interaction, bool untilVoiceEnds);
+    // `untilVoiceEnds` (`KeyVoiceWait`): every turn asks for the voice, in auto mode or not. `icon`: the
+    // key-wait icon shown meanwhile, which the history view hides while it is open.
+    KeyWaitSession(script::ScriptContext& context, Interaction& interaction, bool untilVoiceEnds, KeyWaitIcon* icon);
     void run();
     // A started script asked to keep the sounds that key input stops.
     bool keepsSounds() const { return m_keepSounds; }
@@ -40,6 +42,7 @@ private:
     void applyCancelByClick(int32_t& result, bool& again);
     // True when the wait goes on.
     bool act(int32_t result);
+    bool actOnHistory();
     bool actOnAlreadySkip();
     bool actOnSubMenu();
     bool actOnUserArea(int32_t result);
@@ -59,6 +62,7 @@ private:
     sound::VoiceWatch m_voice;
     uint32_t m_started = 0;
     bool m_keepSounds = false;
+    KeyWaitIcon* m_icon;
 };
 
 }  // namespace qeli::interaction

@@ -26,10 +26,10 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows(), interaction::clickAreaCommandRows(),
-            interaction::mouseCommandRows(), sound::musicCommandRows(), interaction::cdWaitCommandRows(),
-            minigame::minigameCommandRows(), clockCommandRows(), cursorCommandRows(), shellCommandRows(),
-            fileCommandRows(), text::textBoxCommandRows()};
+            interaction::systemKeyCommandRows(), interaction::historyCommandRows(),
+            interaction::clickAreaCommandRows(), interaction::mouseCommandRows(), sound::musicCommandRows(),
+            interaction::cdWaitCommandRows(), minigame::minigameCommandRows(), clockCommandRows(), cursorCommandRows(),
+            shellCommandRows(), fileCommandRows(), text::textBoxCommandRows()};
 }
 
 TEST(EngineCommands, EveryRowNamesACommandAndNoCommandIsBoundTwice) {
