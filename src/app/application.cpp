@@ -116,7 +116,7 @@ void shutdown(Application& app) {
     app.renderer.detach();
     app.gameWindow.destroyOnMainThread();
     app.sound.stop();
-    // TODO: stop CD audio, MIDI and the movie player.
+    // TODO: stop CD audio and MIDI.
 }
 
 // default.ini, then the player's files from where the command line or the game puts them, and the
@@ -163,6 +163,8 @@ Application::Application()
     context.services.reading = &interaction;
     context.services.window = &host;
     context.services.textWindows = &textWindows;
+    context.services.movies = &movies;
+    movies.setWindow(&movieWindow);
 }
 
 void quitOnSignal(Application& app) {

@@ -19,6 +19,9 @@ class TextWindows;
 namespace qeli::sound {
 class SoundManager;
 }
+namespace qeli::movie {
+class MoviePlayer;
+}
 
 namespace qeli::script {
 
@@ -78,6 +81,7 @@ struct Services {
     ReadingRules* reading = nullptr;
     text::TextWindows* textWindows = nullptr;
     GameWindowHost* window = nullptr;
+    movie::MoviePlayer* movies = nullptr;
 };
 
 }  // namespace qeli::script
