@@ -93,6 +93,11 @@ bool writePicture(Output& out, const MovieSpec& spec, int index) {
         rgb[i] = uint8_t(colour >> 16);
         rgb[i + 1] = uint8_t(colour >> 8);
         rgb[i + 2] = uint8_t(colour);
+        if (!spec.busy) continue;
+        const size_t x = i / 3 % size_t(spec.width), y = i / 3 / size_t(spec.width);
+        rgb[i] = uint8_t(x * 3 + size_t(index) * 4);
+        rgb[i + 1] = uint8_t(y * 5 + (x * y >> 6));
+        rgb[i + 2] = uint8_t((x ^ y) + size_t(index) * 7);
     }
     AVFrame* frame = out.picture;
     if (av_frame_make_writable(frame) < 0) return false;

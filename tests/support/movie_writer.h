@@ -20,6 +20,8 @@ struct MovieSpec {
     int frames = 25;
     // Colours (0xRRGGBB) shown one after the other, each for an equal share of the frames.
     std::vector<uint32_t> colours = {0xFF0000};
+    // A busy picture that moves every frame (for benchmarks) instead of the solid colours.
+    bool busy = false;
     double toneHz = 440;
     double amplitude = 0.5;  // of full scale
     int64_t bitRate = 400'000;
