@@ -9,6 +9,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -106,12 +107,24 @@ int readBytes(void* opaque, uint8_t* buffer, int size) {
     return int(count);
 }
 
+// MP4 keeps its index at the end: the reader seeks as the engine's does.
+int64_t seekBytes(void* opaque, int64_t offset, int whence) {
+    auto& reader = *static_cast<Reader*>(opaque);
+    const auto size = int64_t(reader.bytes.size());
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE) return size;
+    const int64_t base = whence == SEEK_CUR ? int64_t(reader.position) : whence == SEEK_END ? size : 0;
+    if (base + offset < 0 || base + offset > size) return AVERROR(EINVAL);
+    reader.position = size_t(base + offset);
+    return base + offset;
+}
+
 // Every stream decoded, nothing converted: what `ffmpeg -i FILE -f null -` does.
 void decodeOnly(benchmark::State& state, const BenchMovie& movie) {
     for (auto _ : state) {
         Reader reader{movie.bytes};
         auto* buffer = static_cast<uint8_t*>(av_malloc(32768));
-        AVIOContext* io = avio_alloc_context(buffer, 32768, 0, &reader, readBytes, nullptr, nullptr);
+        AVIOContext* io = avio_alloc_context(buffer, 32768, 0, &reader, readBytes, nullptr, seekBytes);
         AVFormatContext* format = avformat_alloc_context();
         format->pb = io;
         avformat_open_input(&format, nullptr, nullptr, nullptr);
