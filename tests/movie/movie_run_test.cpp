@@ -13,6 +13,7 @@
 #include "support/engine_fixture.h"
 #include "support/files_helpers.h"
 #include "support/movie_writer.h"
+#include "support/picture_writer.h"
 #include "support/run_qeli.h"
 
 namespace qeli::testing {
@@ -27,6 +28,15 @@ public:
         spec.colours = {0xFF0000, 0x0000FF};
         std::filesystem::create_directories(m_game);
         EXPECT_TRUE(writeMovie(spec, m_game + "/movie.mpg"));
+    }
+
+    // A green picture of the game's size, `green.bmp`.
+    void addGreenPicture() {
+        BmpFixture fixture;
+        fixture.width = 640;
+        fixture.height = 480;
+        for (int i = 0; i < 640 * 480; ++i) fixture.pixels.insert(fixture.pixels.end(), {0, 0xFF, 0});
+        writeFile(m_game + "/green.bmp", bmpFile(fixture));
     }
 
     QeliRun play(const std::string& script, const std::string& input = "") {
@@ -120,6 +130,18 @@ TEST(MoviePlay, AClickSkipsOnlyWhereTheScriptMayBeSkipped) {
         EXPECT_LE(game.loudest(905, 945), 10);
         EXPECT_EQ(game.loudest(1010, 1400), 0);
     }
+}
+
+TEST(MoviePlay, ThePictureFromBeforeTheMovieComesBackDuringDrawStop) {
+    MovieGame game;
+    game.addGreenPicture();
+    auto run = game.play("GraphicLoad(1, \"green.bmp\", 0, 0)\nDrawStop()\nMoviePlay(\"movie.mpg\")\nWait(500)\n"
+                         "DrawStart()\nGraphicDelete(1)\nWait(500)\n",
+                         "1500 shot playing\n2800 shot stopped\n3400 shot started\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(near(game.shotColour("playing"), 0x0000FF)) << std::hex << game.shotColour("playing");
+    EXPECT_EQ(game.shotColour("stopped"), 0x00FF00u);
+    EXPECT_EQ(game.shotColour("started"), 0xFFFFFFu);
 }
 
 TEST(MoviePlay, TheMovieVolumeIsKeptAndSilenceIsSilent) {
