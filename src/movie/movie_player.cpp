@@ -1,6 +1,9 @@
 #include "movie/movie_player.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "files/engine_settings.h"
 #include "files/loose_file_name.h"

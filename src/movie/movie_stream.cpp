@@ -115,11 +115,6 @@ std::vector<int16_t> MovieStream::takeSamples(size_t most, std::optional<int64_t
     return taken;
 }
 
-size_t MovieStream::samplesQueued() {
-    std::lock_guard lock(m_mutex);
-    return m_samples;
-}
-
 bool MovieStream::finished() {
     std::lock_guard lock(m_mutex);
     return m_ended && m_pictures.empty() && m_audio.empty();

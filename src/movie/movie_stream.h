@@ -29,14 +29,13 @@ public:
     MovieStream& operator=(const MovieStream&) = delete;
 
     // Waits until at least `samples` samples are queued, and a picture when `picture` (or until the
-    // decoder has ended, or stopped on a full queue).
+    // decoder has ended, or can queue nothing more until the player takes from it).
     void waitFor(size_t samples, bool picture);
     // The time of the next queued picture; none while the queue is empty.
     std::optional<int64_t> nextPictureTime();
     std::optional<VideoPicture> takePicture();
     // At most `most` samples from the front block; `blockTimeMs` is its time when they start it.
     std::vector<int16_t> takeSamples(size_t most, std::optional<int64_t>& blockTimeMs);
-    size_t samplesQueued();
     // The decoder has reached the end and every picture and sample was taken.
     bool finished();
 
