@@ -6,6 +6,7 @@
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
 #include "interaction/interaction_commands.h"
+#include "movie/movie_commands.h"
 #include "script/script_commands.h"
 #include "sound/sound_commands.h"
 #include "text/font_commands.h"
@@ -22,7 +23,7 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows()};
+            interaction::systemKeyCommandRows(), movie::movieCommandRows()};
 }
 
 TEST(EngineCommands, EveryRowNamesACommandAndNoCommandIsBoundTwice) {
