@@ -69,12 +69,14 @@ std::unique_ptr<MovieShowing> openShowing(script::ScriptContext& context, const 
     return std::make_unique<MovieShowing>(renderer, std::move(stream), std::move(audio));
 }
 
-// Shows the movie for `ms`, or until it is over when `ms` is absent; false when `done` ended it.
+// Shows the movie for `ms`, or until it is over when `ms` is absent (then `done` or an interruption
+// ends it early). Once the game is quitting (or loading, restarting) the picture stays as it is, so
+// that nothing more is decoded while the engine shuts down.
 script::WaitEnd showFor(script::ScriptContext& context, MovieShowing& showing, std::optional<uint32_t> ms,
                         const std::function<bool()>& done) {
     const uint32_t start = platform::nowMs();
     for (;;) {
-        uint32_t wait = showing.msUntilNext();
+        uint32_t wait = context.run.interrupted() ? kFadeStepMs : showing.msUntilNext();
         if (ms) {
             const uint32_t elapsed = platform::nowMs() - start;
             if (elapsed >= *ms) return script::WaitEnd::Elapsed;
@@ -88,7 +90,7 @@ script::WaitEnd showFor(script::ScriptContext& context, MovieShowing& showing, s
         rule.endOnInterruption = !ms;
         const script::WaitEnd end = script::waitFor(context, rule);
         if (end == script::WaitEnd::Done || end == script::WaitEnd::Interrupted) return end;
-        showing.advance();
+        if (!context.run.interrupted()) showing.advance();
     }
 }
 
