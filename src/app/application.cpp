@@ -117,7 +117,6 @@ void shutdown(Application& app) {
     app.renderer.detach();
     app.gameWindow.destroyOnMainThread();
     app.sound.stop();
-    // TODO: stop the movie player.
 }
 
 // default.ini, then the player's files from where the command line or the game puts them, and the
@@ -169,6 +168,8 @@ Application::Application()
     context.services.textWindows = &textWindows;
     context.services.textBox = &textBox;
     context.services.history = &interaction.history;
+    context.services.movies = &movies;
+    movies.setWindow(&movieWindow);
 }
 
 void quitOnSignal(Application& app) {

@@ -10,12 +10,14 @@
 #include "app/engine_commands.h"
 #include "app/game_host.h"
 #include "app/main_window.h"
+#include "app/movie_window.h"
 #include "app/screenshots.h"
 #include "app/transcript.h"
 #include "files/engine_settings.h"
 #include "files/program_data.h"
 #include "graphics/renderer.h"
 #include "interaction/interaction.h"
+#include "movie/movie_player.h"
 #include "platform/instance_lock.h"
 #include "platform/thread.h"
 #include "saved/preferences.h"
@@ -48,6 +50,8 @@ struct Application {
     script::ScriptContext context;
     classMainWindow gameWindow;
     GameHost host;
+    movie::MoviePlayer movies;
+    GameMovieWindow movieWindow{gameWindow};
     platform::ThreadObject gameThread;
     std::unique_ptr<platform::InstanceLock> instanceLock;
     std::unique_ptr<Screenshots> screenshots;

@@ -9,6 +9,7 @@
 #include "interaction/cd_wait.h"
 #include "interaction/interaction_commands.h"
 #include "minigame/play_music.h"
+#include "movie/movie_commands.h"
 #include "script/script_commands.h"
 #include "sound/music_commands.h"
 #include "sound/sound_commands.h"
@@ -28,7 +29,7 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
             interaction::systemKeyCommandRows(), interaction::historyCommandRows(),
             interaction::clickAreaCommandRows(), interaction::mouseCommandRows(), sound::musicCommandRows(),
-            interaction::cdWaitCommandRows(), minigame::minigameCommandRows()};
+            interaction::cdWaitCommandRows(), minigame::minigameCommandRows(), movie::movieCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

@@ -27,6 +27,9 @@ class SoundManager;
 class CdAudio;
 class MidiPlayer;
 }
+namespace qeli::movie {
+class MoviePlayer;
+}
 
 namespace qeli::script {
 
@@ -135,6 +138,7 @@ struct Services {
     text::TextBox* textBox = nullptr;
     HistoryRecorder* history = nullptr;
     GameWindowHost* window = nullptr;
+    movie::MoviePlayer* movies = nullptr;
 };
 
 }  // namespace qeli::script

@@ -84,6 +84,8 @@ public:
     SoundManager(files::GameFiles& files, Mixer* mixer, bool logCurve);
     // Sound on (with the mixer to play through) or off (null), and the volume curve of the settings.
     void configure(Mixer* mixer, bool logCurve);
+    // The mixer sounds play through; null while sound is off.
+    Mixer* mixer() const { return m_mixer; }
     ~SoundManager();
 
     // The sound lock; the operations take it themselves, a command holds it across several.
