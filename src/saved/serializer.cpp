@@ -25,7 +25,7 @@ Record::Record(Serializer& serializer, size_t size, size_t sizeField, std::span<
         m_bytes.assign(size, 0);
         std::copy_n(initial.begin(), std::min(initial.size(), size), m_bytes.begin());
         serializer.m_out->resize(m_position + size, 0);
-        constant(sizeField, uint32_t(size));
+        if (sizeField != kNoSizeField) constant(sizeField, uint32_t(size));
     } else {
         open(serializer.m_next, size, sizeField);
     }
@@ -34,6 +34,12 @@ Record::Record(Serializer& serializer, size_t size, size_t sizeField, std::span<
 void Record::open(size_t position, size_t size, size_t sizeField) {
     m_position = position;
     m_bytes.assign(size, 0);
+    if (sizeField == kNoSizeField) {
+        auto whole = m_serializer.at(int64_t(position), int64_t(size));
+        if (whole) std::copy(whole->begin(), whole->end(), m_bytes.begin());
+        m_ok = whole.has_value();
+        return;
+    }
     auto sizeBytes = m_serializer.at(int64_t(position) + int64_t(sizeField), 4);
     if (!sizeBytes) {
         m_ok = false;
@@ -173,7 +179,7 @@ void Record::blob(size_t at, std::vector<uint8_t>& value) {
     placedBlob(at, value, offset);
 }
 
-void Record::words(size_t at, std::span<int32_t> values, bool sizeInBytes) {
+void Record::words(size_t at, std::span<int32_t> values, size_t unitBytes) {
     if (saving()) {
         uint32_t offset = uint32_t(m_serializer.end());
         for (int32_t v : values) {
@@ -181,11 +187,11 @@ void Record::words(size_t at, std::span<int32_t> values, bool sizeInBytes) {
             m_serializer.append(le);
         }
         put(at, offset, 4);
-        put(at + 4, sizeInBytes ? values.size() * 4 : values.size(), 4);
+        put(at + 4, values.size() * 4 / unitBytes, 4);
         return;
     }
     int64_t offset = int32_t(get(at, 4)), count = int32_t(get(at + 4, 4));
-    if (sizeInBytes) count /= 4;
+    count = count * int64_t(unitBytes) / 4;
     count = std::min<int64_t>(count, int64_t(values.size()));
     if (offset <= 0 || count <= 0) return;
     // A block that runs past the end of the file gives what lies within it.
@@ -198,13 +204,13 @@ void Record::words(size_t at, std::span<int32_t> values, bool sizeInBytes) {
     }
 }
 
-void Record::words(size_t at, std::vector<int32_t>& values, size_t limit) {
+void Record::words(size_t at, std::vector<int32_t>& values, size_t limit, size_t unitBytes) {
     if (!saving()) {
-        int64_t count = int32_t(get(at + 4, 4));
+        int64_t count = int64_t(int32_t(get(at + 4, 4))) * int64_t(unitBytes) / 4;
         int64_t fits = std::max<int64_t>(0, (int64_t(m_serializer.end()) - int32_t(get(at, 4))) / 4);
         values.assign(size_t(std::clamp<int64_t>(std::min<int64_t>(count, fits), 0, int64_t(limit))), 0);
     }
-    words(at, std::span(values), false);
+    words(at, std::span(values), unitBytes);
 }
 
 void Record::stringTable(size_t at, std::vector<std::optional<std::string>>& strings) {
@@ -218,11 +224,11 @@ void Record::stringTable(size_t at, std::vector<std::optional<std::string>>& str
             m_serializer.append(zeros);
             table[2 * i + 1] = int32_t(s.size() + 2);
         }
-        words(at, std::span(table), true);
+        words(at, std::span(table), 1);
         return;
     }
     std::vector<int32_t> table(strings.size() * 2, 0);
-    words(at, std::span(table), true);
+    words(at, std::span(table), 1);
     for (size_t i = 0; i < strings.size(); ++i) {
         strings[i].reset();
         int32_t offset = table[2 * i], length = table[2 * i + 1];

@@ -35,6 +35,8 @@ public:
     // Where the next record of a list starts: set by a list before each item, and by each record as
     // it closes (its end field, or just past it).
     size_t next() const { return m_next; }
+    // Loading: the next record is read at `position`.
+    void seek(size_t position) { m_next = position; }
 
 private:
     friend class Record;
@@ -46,6 +48,9 @@ private:
 // A fixed-layout record; its fields are named by their offset, as the layout tables give them.
 class Record {
 public:
+    // For records that carry no size field: loading takes their nominal size.
+    static constexpr size_t kNoSizeField = SIZE_MAX;
+
     // Saving: appends `size` bytes (a copy of `initial` where given, zeros after it) at the end of
     // the file and sets the size field at `sizeField` to `size`. Loading: the record where the
     // serializer stands (the start of the file, of a nested block, or the list's next item): its first min(stored size, size) bytes, the rest taken
@@ -88,10 +93,11 @@ public:
     // {offset, size} of a block the caller appended before (saving: `offset` says where); loading
     // gives its bytes and offset.
     void placedBlob(size_t at, std::vector<uint8_t>& value, uint32_t& offset);
-    // {offset, count} of 32-bit words (or {offset, size in bytes} when `sizeInBytes`); loading
-    // fills `values` from the start (the rest stays as it was) or resizes it to what is stored.
-    void words(size_t at, std::span<int32_t> values, bool sizeInBytes);
-    void words(size_t at, std::vector<int32_t>& values, size_t limit);
+    // {offset, size} of 32-bit words, the size counted in units of `unitBytes` (1: bytes, 4: words,
+    // 16: four-word entries). Loading fills `values` from the start (the rest stays as it was), or
+    // resizes the vector to what is stored, at most `limit` words.
+    void words(size_t at, std::span<int32_t> values, size_t unitBytes);
+    void words(size_t at, std::vector<int32_t>& values, size_t limit, size_t unitBytes);
     // A string table: each set string's bytes, its zero and one more zero, then {offset, stored
     // length} per entry ({0, 0} for a string that is not set); the field is {table offset, size}.
     // Loading replaces every entry: set where the stored entry is.
