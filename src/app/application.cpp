@@ -109,7 +109,7 @@ void shutdown(Application& app) {
     app.gameThread.stop();
     writeSystemDataWithRetry(app);
     saved::writeAlreadyData(app.settings, app.readText);
-    // TODO: delete save slot 0 and savedata.--- when save slots exist.
+    app.saves.deleteAutomaticSaves();
     app.instanceLock.reset();
     app.renderer.stop();
     app.renderer.setPictureShownHandler({});
@@ -163,6 +163,7 @@ Application::Application()
     context.services.reading = &interaction;
     context.services.window = &host;
     context.services.textWindows = &textWindows;
+    context.services.saves = &saves;
 }
 
 void quitOnSignal(Application& app) {

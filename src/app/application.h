@@ -10,6 +10,7 @@
 #include "app/engine_commands.h"
 #include "app/game_host.h"
 #include "app/main_window.h"
+#include "app/save_slots.h"
 #include "app/screenshots.h"
 #include "files/engine_settings.h"
 #include "files/program_data.h"
@@ -45,6 +46,7 @@ struct Application {
     script::ScriptContext context;
     classMainWindow gameWindow;
     GameHost host;
+    SlotStore saves{*this};
     platform::ThreadObject gameThread;
     std::unique_ptr<platform::InstanceLock> instanceLock;
     std::unique_ptr<Screenshots> screenshots;

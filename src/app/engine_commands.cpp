@@ -4,6 +4,7 @@
 
 #include <cassert>
 
+#include "app/save_commands.h"
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
 #include "interaction/interaction_commands.h"
@@ -21,7 +22,7 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows()};
+            interaction::systemKeyCommandRows(), saveCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "files/error_log.h"
 #include "files/player_abort.h"
-#include "platform/backend.h"
 #include "platform/message_box.h"
-#include "platform/terminal_text.h"
 #include "platform/text_encoding.h"
 
 namespace qeli::files {
@@ -17,14 +16,7 @@ namespace {
 void appendToErrorLog(std::string_view what, std::string_view name, GraphicKind kind, std::string_view after) {
     std::string line = kind == GraphicKind::AlphaMask ? "AlphaGraphic " : "Graphic ";
     line.append(what).append("[").append(name).append("]").append(after);
-    // No one reads error.log during a headless run (tests, scripts): they see the line at once.
-    if (platform::hasBackend() && platform::backend().isHeadless())
-        std::fprintf(stderr, "qeli: error.log: %s\n", platform::escapeForTerminal(platform::cp932ToUtf8(line)).c_str());
-    std::FILE* log = std::fopen("error.log", "a+");
-    if (!log) return;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), log);
-    std::fclose(log);
+    logErrorLine(line);
 }
 
 }  // namespace

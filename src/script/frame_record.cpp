@@ -32,7 +32,8 @@ bool syncTemporary(saved::Serializer& serializer, TemporaryEntry& entry) {
     }
     std::vector<uint8_t> bytes;
     if (r.saving()) {
-        bytes.assign(t.text.value_or("").begin(), t.text.value_or("").end());
+        std::string text = t.text.value_or("");
+        bytes.assign(text.begin(), text.end());
         bytes.resize(bytes.size() + 2, 0);
     }
     r.placedBlob(4, bytes, entry.textOffset);

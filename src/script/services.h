@@ -70,6 +70,18 @@ public:
     virtual void setCaption(const std::string& cp932Title) = 0;
 };
 
+// Save slots, which gather the state of every subsystem (app assembles them).
+class SaveSlots {
+public:
+    virtual ~SaveSlots() = default;
+    // Between two commands: replaces the engine's state (call stack included) by the slot's; false,
+    // and nothing changed, when the slot cannot be read or is not a save.
+    virtual bool load(ScriptContext& context, int32_t slot) = 0;
+    // The state now into the slot with its comment; false when it could not be written (the old
+    // file stays).
+    virtual bool save(ScriptContext& context, int32_t slot, const std::string& comment) = 0;
+};
+
 struct Services {
     graphics::Renderer* renderer = nullptr;
     text::Fonts* fonts = nullptr;
@@ -78,6 +90,7 @@ struct Services {
     ReadingRules* reading = nullptr;
     text::TextWindows* textWindows = nullptr;
     GameWindowHost* window = nullptr;
+    SaveSlots* saves = nullptr;
 };
 
 }  // namespace qeli::script

@@ -1,0 +1,67 @@
+// Save slots in whole runs: a save that cannot be written keeps the old slot, and the slot
+// commands copy, change and delete files as games expect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/file_system.h"
+#include "support/engine_fixture.h"
+#include "support/files_helpers.h"
+#include "support/run_qeli.h"
+
+namespace qeli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> bytesOf(const fs::path& file) { return platform::readWholeFile(file.string()).value_or(std::vector<uint8_t>{}); }
+
+TEST(SaveSlotRun, AFailedWriteKeepsTheOldSlotAndSaysSo) {
+    ScratchFolder game;
+    writeFile(game.path() / "start.qls", "SaveDataSave(4, \"new\")\nFlag[1] = SaveDataCheck(4)\n");
+    const std::vector<uint8_t> old = {'Q', 'e', 'l', 'i', ' ', ' ', 0, 0, 'o', 'l', 'd'};
+    writeFile(game.path() / "savedata.004", old);
+    // The write's temporary file cannot be made where a folder of its name stands.
+    fs::create_directory(game.path() / "savedata.004.tmp");
+    QeliRun run = runQeliHeadless(game.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(bytesOf(game.path() / "savedata.004"), old);
+    EXPECT_NE(readFileText(game.path() / "error.log").find("Save Data Write Error[savedata.004]"), std::string::npos);
+    EXPECT_EQ(dumpOf(run).members["flags"].members["1"].number, 1);
+}
+
+TEST(SaveSlotRun, SlotCommandsCopyChangeAndDelete) {
+    ScratchFolder game;
+    writeFile(game.path() / "start.qls",
+                  "Index(\"chapter\")\n"
+                  "SaveDataSave(1, \"first\")\n"
+                  "SaveDataCopy(1, 2)\n"
+                  "SaveDataCommentChange(2, \"second\")\n"
+                  "SaveDataCopy(1, 3)\n"
+                  "SaveDataDelete(1)\n"
+                  "SaveDataCopy(1, 3)\n"              // the source is gone: slot 3 stays
+                  "SaveDataCommentChange(5, \"x\")\n"  // not a save: unchanged
+                  "Flag[1] = SaveDataCheck(1)\n"
+                  "Flag[2] = SaveDataCheck(2)\n"
+                  "Flag[3] = SaveDataCheck(3)\n");
+    writeFile(game.path() / "savedata.005", "not a save file at all, but long enough to have a header......");
+    const std::vector<uint8_t> foreign = bytesOf(game.path() / "savedata.005");
+    QeliRun run = runQeliHeadless(game.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    JsonValue flags = dumpOf(run).members["flags"];
+    EXPECT_FALSE(flags.members.count("1"));
+    EXPECT_EQ(flags.members["2"].number, 1);
+    EXPECT_EQ(flags.members["3"].number, 1);
+    EXPECT_EQ(bytesOf(game.path() / "savedata.005"), foreign);
+
+    const std::vector<uint8_t> second = bytesOf(game.path() / "savedata.002");
+    const std::string text(second.begin(), second.end());
+    EXPECT_NE(text.find("second"), std::string::npos);
+    EXPECT_NE(text.find("chapter"), std::string::npos);
+    // The comment is appended and the header points at it.
+    const uint32_t at = second[16] | second[17] << 8 | second[18] << 16;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.data() + at)), "second");
+}
+
+}  // namespace
+}  // namespace qeli::testing
