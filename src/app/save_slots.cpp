@@ -61,6 +61,15 @@ bool SlotStore::save(script::ScriptContext& context, int32_t slot, const std::st
     return writeSave(fileName(slot), comment);
 }
 
+void SlotStore::saveChoicePoint(script::ScriptContext& context) {
+    if (context.run.loadRequest.load() || context.run.restart.load()) return;
+    const script::ScriptRecord* top = context.top();
+    if (top && top->subMenuMark) return;
+    writeSave(fileName(0), "");
+}
+
+void SlotStore::saveBeforeSubMenu(script::ScriptContext&) { writeSave(sideSaveName(), ""); }
+
 bool SlotStore::load(script::ScriptContext&, int32_t slot) {
     m_app.interaction.modes.autoMode = 0;
     m_app.interaction.modes.alreadySkip = 0;

@@ -22,6 +22,8 @@ public:
 
     bool load(script::ScriptContext& context, int32_t slot) override;
     bool save(script::ScriptContext& context, int32_t slot, const std::string& comment) override;
+    void saveChoicePoint(script::ScriptContext& context) override;
+    void saveBeforeSubMenu(script::ScriptContext& context) override;
 
     // The save folder and a slot's file name in it.
     std::string fileName(int32_t slot) const;

@@ -1,6 +1,7 @@
 #include "saved/serializer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -182,10 +183,10 @@ void Record::blob(size_t at, std::vector<uint8_t>& value) {
 void Record::words(size_t at, std::span<int32_t> values, size_t unitBytes) {
     if (saving()) {
         uint32_t offset = uint32_t(m_serializer.end());
-        for (int32_t v : values) {
-            uint8_t le[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-            m_serializer.append(le);
-        }
+        std::vector<uint8_t> le(values.size() * 4);
+        for (size_t i = 0; i < values.size(); ++i)
+            for (size_t b = 0; b < 4; ++b) le[i * 4 + b] = uint8_t(uint32_t(values[i]) >> (8 * b));
+        m_serializer.append(le);
         put(at, offset, 4);
         put(at + 4, values.size() * 4 / unitBytes, 4);
         return;
@@ -198,6 +199,12 @@ void Record::words(size_t at, std::span<int32_t> values, size_t unitBytes) {
     count = std::min<int64_t>(count, (int64_t(m_serializer.end()) - offset) / 4);
     auto bytes = m_serializer.at(offset, count * 4);
     if (!bytes) return;
+    // The tables are large (a quarter of a megabyte of Flags alone): copied whole where the host
+    // is little-endian like the file.
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(values.data(), bytes->data(), size_t(count) * 4);
+        return;
+    }
     for (int64_t i = 0; i < count; ++i) {
         const uint8_t* p = bytes->data() + i * 4;
         values[size_t(i)] = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);

@@ -80,6 +80,11 @@ public:
     // The state now into the slot with its comment; false when it could not be written (the old
     // file stays).
     virtual bool save(ScriptContext& context, int32_t slot, const std::string& comment) = 0;
+    // The automatic save at a choice (slot 0): not while a load or restart is pending, nor inside a
+    // sub-menu script.
+    virtual void saveChoicePoint(ScriptContext& context) = 0;
+    // The automatic save before a mouse choice or a sub-menu script opens (savedata.---).
+    virtual void saveBeforeSubMenu(ScriptContext& context) = 0;
 };
 
 struct Services {

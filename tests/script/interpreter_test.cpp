@@ -379,6 +379,8 @@ struct FakeSlots : SaveSlots {
         return true;
     }
     bool save(ScriptContext&, int32_t, const std::string&) override { return false; }
+    void saveChoicePoint(ScriptContext&) override {}
+    void saveBeforeSubMenu(ScriptContext&) override {}
 };
 
 TEST_F(Interpreter, ALoadRequestReplacesTheStackOnlyWhenTheSlotIsRead) {
