@@ -183,6 +183,8 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     readSettingsAndPlayerFiles(app, commandLine);
     app.interaction.modes.exclusive = app.settings.modeExclusive;
     if (commandLine.autoplay) app.interaction.autoplayDelayMs = kAutoplayDelayMs;
+    // The first run loads the slot before its first command, as after the load menu.
+    if (commandLine.loadSlot) app.context.run.requestLoad(*commandLine.loadSlot);
     if (!firstSystemDataWrite(app)) return exitCodeFor(app, kExitPlayed);
 
     chooseDisplay(app);

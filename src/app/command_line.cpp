@@ -21,6 +21,7 @@ const char* usageText() {
            "  --save-dir DIR       keep System.dat, Already.dat and saves in DIR\n"
            "  --screenshot-dir DIR write a PNG of the frame whenever the game waits for the player\n"
            "  --input FILE         play the keys, clicks and answers of FILE as the player's\n"
+           "  --load SLOT          start by loading save slot SLOT (0 to 999)\n"
            "  --autoplay           press Decide at every key wait, half a second after it starts\n"
            "  --font-map WIN=FACE  draw the game's font WIN with the installed FACE (repeatable)\n";
 }
@@ -83,6 +84,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
                 error = "--time-limit needs a number of milliseconds, not " + *v;
                 return std::nullopt;
             }
+        } else if (arg == "--load") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            int32_t slot = -1;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), slot);
+            if (ec != std::errc() || end != v->data() + v->size() || slot < 0 || slot > 999) {
+                error = "--load needs a save slot number from 0 to 999, not " + *v;
+                return std::nullopt;
+            }
+            line.loadSlot = slot;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + arg;
             return std::nullopt;

@@ -29,6 +29,8 @@ struct CommandLine {
     std::optional<std::string> screenshotDirectory;
     // Scripted input (input_script.h).
     std::optional<std::string> inputFile;
+    // --load SLOT: the game starts by loading that save slot, as the load menu would.
+    std::optional<int32_t> loadSlot;
     // Every key wait gets a Decide press after a short delay, so that a game reads itself through.
     bool autoplay = false;
     // The player's faces for the faces games ask for (`--font-map WINDOWS=INSTALLED`, repeatable).

@@ -63,5 +63,42 @@ TEST(SaveSlotRun, SlotCommandsCopyChangeAndDelete) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.data() + at)), "second");
 }
 
+// A game saved inside a called script and started again with --load in a new process goes on from
+// the save: the top of the start script does not run again, the called script and its caller do.
+TEST(SaveSlotRun, ANewProcessWithLoadGoesOnFromTheSave) {
+    ScratchFolder game;
+    fs::copy_file(fs::path(QELI_SOURCE_DIR) / "tests/games/save_and_load/blue.bmp", game.path() / "blue.bmp");
+    writeFile(game.path() / "start.qls",
+              "GlobalFlag[1] = GlobalFlag[1] + 1\n"
+              "Flag[5] = GlobalFlag[1]\n"
+              "Flag[1] = 5\n"
+              "String[2] = \"kept\"\n"
+              "GraphicLoad(1, \"blue.bmp\", 100, 100)\n"
+              "ScriptCall(\"scene.txt\")\n"
+              "Flag[4] = Flag[4] + 1\n");
+    writeFile(game.path() / "scene.txt", "SaveDataSave(3, \"mid\")\nFlag[3] = Flag[3] + 1\nWait(1000)\n");
+    writeFile(game.path() / "input.txt", "500 shot mid\n");
+    auto play = [&](const std::string& shots, std::vector<std::string> more) {
+        std::vector<std::string> arguments = {"--input", (game.path() / "input.txt").string(), "--screenshot-dir",
+                                              (game.path() / shots).string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return runQeliHeadless(game.path().string(), arguments);
+    };
+    QeliRun first = play("first", {});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    QeliRun second = play("second", {"--load", "3"});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+
+    JsonValue dump = dumpOf(second);
+    EXPECT_EQ(dump.members["flags"], dumpOf(first).members["flags"]) << dump.dump();
+    EXPECT_EQ(dump.members["flags"].members["5"].number, 1) << "the top of the start script ran only once";
+    EXPECT_EQ(dump.members["flags"].members["4"].number, 1) << "the caller went on after the call";
+    EXPECT_EQ(dump.members["strings"].members["2"].text, "kept");
+    EXPECT_EQ(dump.members["globalFlags"].members["1"].number, 1);
+    const std::vector<uint8_t> picture = bytesOf(game.path() / "first/mid.png");
+    EXPECT_FALSE(picture.empty());
+    EXPECT_EQ(bytesOf(game.path() / "second/mid.png"), picture);
+}
+
 }  // namespace
 }  // namespace qeli::testing
