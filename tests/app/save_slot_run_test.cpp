@@ -4,10 +4,13 @@
 
 #include <filesystem>
 
+#include "graphics/graphic_decoding.h"
+#include "graphics/surface.h"
 #include "platform/file_system.h"
 #include "support/engine_fixture.h"
 #include "support/files_helpers.h"
 #include "support/run_qeli.h"
+#include "support/run_tool.h"
 
 namespace qeli::testing {
 namespace {
@@ -98,6 +101,24 @@ TEST(SaveSlotRun, ANewProcessWithLoadGoesOnFromTheSave) {
     const std::vector<uint8_t> picture = bytesOf(game.path() / "first/mid.png");
     EXPECT_FALSE(picture.empty());
     EXPECT_EQ(bytesOf(game.path() / "second/mid.png"), picture);
+
+    // What the tool shows of the slot: its texts, the thumbnail's size, the frames and positions.
+    const std::string slot = (game.path() / "savedata.003").string();
+    ToolRun info = runTool("save info " + slot);
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    auto json = parseJson(info.output);
+    ASSERT_TRUE(json) << info.output;
+    EXPECT_EQ(json->members["comment"].text, "mid");
+    EXPECT_EQ(json->members["thumbnail"].members["width"].number, 80);
+    ASSERT_EQ(json->members["frames"].items.size(), 2u);
+    EXPECT_EQ(json->members["frames"].items[1].members["script"].text, "scene.txt");
+    EXPECT_EQ(json->members["frames"].items[1].members["position"].number, 0);
+    const std::string png = (game.path() / "thumb.png").string();
+    ASSERT_EQ(runTool("save thumbnail " + slot + " " + png).exitCode, 0);
+    graphics::Surface thumbnail;
+    ASSERT_TRUE(graphics::loadFromMemory(thumbnail, bytesOf(png)));
+    EXPECT_EQ(thumbnail.pixel(30, 30) & 0xFFFFFF, 0xFFFFFFu) << "white around the picture";
+    EXPECT_EQ(thumbnail.pixel(14, 14) & 0xFFFFFF, 0x0000FFu) << "the blue picture at 100, 100 is at 12.5, 12.5";
 }
 
 }  // namespace
