@@ -164,6 +164,7 @@ Application::Application()
     context.services.window = &host;
     context.services.textWindows = &textWindows;
     context.services.saves = &saves;
+    context.services.history = &interaction.history;
 }
 
 void quitOnSignal(Application& app) {

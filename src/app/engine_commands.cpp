@@ -22,7 +22,7 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows(), saveCommandRows()};
+            interaction::systemKeyCommandRows(), interaction::historyCommandRows(), saveCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

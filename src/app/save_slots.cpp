@@ -5,6 +5,7 @@
 #include "files/file_utilities.h"
 #include "files/system_file.h"
 #include "graphics/layer_set.h"
+#include "interaction/history_block.h"
 #include "saved/slot_file.h"
 
 namespace qeli::app {
@@ -36,6 +37,7 @@ bool SlotStore::writeSave(const std::string& name, const std::string& comment) {
     slot.indexText = indexText;
     slot.title = m_app.gameWindow.title();
     slot.thumbnail = thumbnail();
+    if (m_app.settings.saveDataIntoHistoryData) interaction::writeHistoryBlock(m_app.interaction.history.ring, slot.history);
     // The choice-point save travels with every other save, so loading it brings slot 0 back.
     if (m_app.settings.selectPointSaveDataEnable && name != fileName(0))
         if (auto embedded = readSlotFile(fileName(0))) slot.embeddedSave = std::move(*embedded);
@@ -96,10 +98,20 @@ bool SlotStore::load(script::ScriptContext&, int32_t slot) {
     indexText = file.indexText;
     if (m_app.context.services.window) m_app.context.services.window->setCaption(file.title);
     apply(state);
+    restoreHistory(file.history);
     files::deleteFile(fileName(0));
     if (m_app.settings.selectPointSaveDataEnable && !file.embeddedSave.empty() && name != fileName(0))
         files::writeSystemFile(fileName(0), file.embeddedSave, true);
     return true;
+}
+
+void SlotStore::restoreHistory(std::span<const uint8_t> block) {
+    interaction::HistoryRing& ring = m_app.interaction.history.ring;
+    ring.reset();
+    if (!m_app.settings.saveDataIntoHistoryData || block.empty()) return;
+    // A block cut inside a page is left out whole: the game goes on with an empty history.
+    if (auto read = interaction::readHistoryBlock(block)) ring = std::move(*read);
+    else files::logErrorLine("Save Data Load Error history block: " + read.reason());
 }
 
 bool SlotStore::copy(int32_t from, int32_t to) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ private:
     void apply(EngineState& state);
     void restoreLayers(EngineState& state);
     std::vector<uint8_t> thumbnail();
+    void restoreHistory(std::span<const uint8_t> block);
 
     Application& m_app;
     // What a load brought for state no subsystem keeps yet (the CD track, weather, choice

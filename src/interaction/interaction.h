@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "interaction/history.h"
 #include "interaction/key_table.h"
 #include "script/script_context.h"
 #include "script/services.h"
@@ -103,6 +104,7 @@ public:
     PlayModes modes;
     SynchronisedCounts synchronised;
     KeyWaitSettings keyWait;
+    History history;
     // `--autoplay`: every key wait gets a Decide press this long after it starts waiting.
     std::optional<uint32_t> autoplayDelayMs;
 };

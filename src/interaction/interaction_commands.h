@@ -14,5 +14,7 @@ std::span<const script::CommandBinding> keyWaitCommandRows();
 std::span<const script::CommandBinding> readingModeCommandRows();
 // SystemKeySetKeyInSkip and the other seven system key tables.
 std::span<const script::CommandBinding> systemKeyCommandRows();
+// Recording and clearing the history, and the settings of its view.
+std::span<const script::CommandBinding> historyCommandRows();
 
 }  // namespace qeli::interaction

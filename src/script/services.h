@@ -49,6 +49,17 @@ public:
     virtual void countDecidePress() = 0;
 };
 
+// The history as text output and the value commands reach it; the interaction subsystem keeps it.
+class HistoryRecorder {
+public:
+    virtual ~HistoryRecorder() = default;
+    // A page feed: the text-window group's page becomes a new history page. At a page break inside
+    // a text the voice names stay pending, since the voice goes on over the next page.
+    virtual void recordTextWindows(ScriptContext& context, bool keepVoiceNames) = 0;
+    // Every page gone, and the pending voice names with them.
+    virtual void reset(ScriptContext& context) = 0;
+};
+
 enum class ConfirmKind { OkCancel, Ok, YesNo };
 
 // What the game thread asks of the game window. Every call runs on the main thread and returns
@@ -94,6 +105,7 @@ struct Services {
     interaction::Interaction* interaction = nullptr;
     ReadingRules* reading = nullptr;
     text::TextWindows* textWindows = nullptr;
+    HistoryRecorder* history = nullptr;
     GameWindowHost* window = nullptr;
     SaveSlots* saves = nullptr;
 };

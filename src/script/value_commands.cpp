@@ -73,10 +73,10 @@ std::optional<CommandResult> StringLength(ScriptContext&, int32_t count, const P
     return CommandResult::integer(static_cast<int32_t>(std::strlen(params[0].text)));
 }
 
-// Clears the Flag table only: String, GlobalFlag and GlobalString keep their values.
+// Clears the Flag table and the history: String, GlobalFlag and GlobalString keep their values.
 std::optional<CommandResult> FlagReset(ScriptContext& context, int32_t, const Param*) {
     std::fill(context.flags.begin(), context.flags.end(), 0);
-    // TODO: clear the history when the history view exists.
+    if (context.services.history) context.services.history->reset(context);
     return std::nullopt;
 }
 

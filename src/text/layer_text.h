@@ -39,6 +39,8 @@ public:
     TextColours colours;
     bool pageFull = false;
     bool noWait = false;
+    // The history holds this page already; a page feed clears the mark with the text.
+    bool recorded = false;
 
 private:
     std::array<int32_t, 4> m_layoutWords{};

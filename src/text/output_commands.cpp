@@ -68,7 +68,8 @@ std::optional<CommandResult> PF(ScriptContext& c, int32_t n, const Param* p) {
     }
     for (int32_t i = 0; i < n; ++i)
         if (graphics::Layer* layer = set->find(p[i].value)) layers.push_back(layer);
-    pageFeed(layers);
+    if (c.services.history) c.services.history->recordTextWindows(c, false);
+    clearPage(layers);
     if (!c.skipping()) graphics::rendererOf(c).drawNow();
     return std::nullopt;
 }

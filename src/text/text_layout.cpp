@@ -159,12 +159,12 @@ void newLine(Fonts& fonts, Layer& layer) {
     state.markLast();
 }
 
-void pageFeed(const std::vector<Layer*>& layers) {
-    // TODO: record the text of the text-window group in the history here, once the history exists.
+void clearPage(const std::vector<Layer*>& layers) {
     for (Layer* layer : layers) {
         LayerText& state = textOf(*layer);
         state.home();
         state.pageFull = false;
+        state.recorded = false;
         layer->removeSpritesWhere(isTextSprite);
     }
 }

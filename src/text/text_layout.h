@@ -32,8 +32,8 @@ void outputImageGlyph(TextWriter& writer, graphics::Layer& layer, ImageFont font
 // `LF`: a new line, unless the last character already wrapped; the history's line-break marker.
 void newLine(Fonts& fonts, graphics::Layer& layer);
 
-// A page feed: the text windows' page goes to the history, then each layer's cursor goes home,
-// its page-full flag is cleared and its text and line-break markers are gone.
-void pageFeed(const std::vector<graphics::Layer*>& layers);
+// Clearing a page: each layer's cursor goes home, its page-full flag and history mark are cleared
+// and its text and line-break markers are gone. The page feeds record the page in the history first.
+void clearPage(const std::vector<graphics::Layer*>& layers);
 
 }  // namespace qeli::text

@@ -73,7 +73,9 @@ void turnPage(script::ScriptContext& c, Layer& layer) {
     if (c.services.reading) c.services.reading->waitForPlayer(c, script::PlayerWait::PageTurn);
     graphics::LayerSet* set = graphics::layersOf(c);
     Layer* current = set ? windowsOf(c).currentLayer(*set) : nullptr;
-    if (current) pageFeed({current});
+    // The voice goes on over the next page, so its names stay for that page too.
+    if (c.services.history) c.services.history->recordTextWindows(c, true);
+    if (current) clearPage({current});
     text::textOf(layer).home();
     text::textOf(layer).pageFull = false;
     renderer.drawNow();

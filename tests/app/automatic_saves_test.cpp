@@ -89,6 +89,26 @@ TEST_F(AutomaticSaves, ASubMenuScriptSavesTheStateFromBeforeItOpened) {
     EXPECT_EQ(app->context.flags[7], 1);
 }
 
+TEST_F(AutomaticSaves, TheHistoryIsSavedOnlyWhenTheSettingsSaySo) {
+    interaction::HistoryPage page;
+    page.characters.push_back({10, 3, 4, 5, {0x82, 0xA0}, 0, 0xFFFFFF});
+    page.voiceNames = "v1.ogg";
+    for (bool kept : {true, false}) {
+        app->settings.saveDataIntoHistoryData = kept;
+        app->interaction.history.ring.reset();
+        app->interaction.history.ring.add(page);
+        ASSERT_TRUE(app->saves.save(app->context, 6, ""));
+        EXPECT_EQ(slotFile("savedata.006").history.empty(), !kept);
+        app->interaction.history.ring.add(page);
+        ASSERT_TRUE(app->saves.load(app->context, 6));
+        const interaction::HistoryRing& ring = app->interaction.history.ring;
+        ASSERT_EQ(ring.pageCount(), kept ? 1u : 0u) << kept;
+        if (kept) {
+            EXPECT_EQ(ring.page(0), page);
+        }
+    }
+}
+
 TEST_F(AutomaticSaves, NoChoicePointSaveWhileALoadIsPending) {
     app->context.run.loadRequest = 1;
     app->saves.saveChoicePoint(app->context);
