@@ -120,8 +120,13 @@ bool restoreFrame(ScriptContext& context, ScriptRecord& frame, const FrameRecord
     } else {
         CompiledScript script;
         script.code = f.code;
-        for (size_t i = 0; i + 3 < f.tokenWords.size(); i += 4)
-            script.tokens.push_back({f.tokenWords[i], f.tokenWords[i + 1], f.tokenWords[i + 2], f.tokenWords[i + 3]});
+        for (size_t i = 0; i + 3 < f.tokenWords.size(); i += 4) {
+            Token token{f.tokenWords[i], f.tokenWords[i + 1], f.tokenWords[i + 2], f.tokenWords[i + 3]};
+            // A command token's aux word caches its table row, which is resolved again here, as
+            // the loader does: a save from another engine holds its own value there.
+            if (token.kind() == TokenType::Command) token.aux = 0;
+            script.tokens.push_back(token);
+        }
         script.data = f.data;
         script.temporaryCount = int32_t(f.temporaries.size());
         frame.setTables(std::move(script));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/engine_commands.h"
+#include "app/save_commands.h"
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
 #include "interaction/interaction_commands.h"
@@ -22,7 +23,7 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
             text::fontCommandRows(),        text::outputCommandRows(),      text::windowCommandRows(),
             text::colourCommandRows(),      sound::soundCommandRows(),      sound::soundGroupCommandRows(),
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
-            interaction::systemKeyCommandRows(), interaction::historyCommandRows()};
+            interaction::systemKeyCommandRows(), interaction::historyCommandRows(), saveCommandRows()};
 }
 
 TEST(EngineCommands, EveryRowNamesACommandAndNoCommandIsBoundTwice) {
