@@ -42,9 +42,8 @@ std::string slotFileName(const std::string& folder, int32_t slot);
 // The save made before a mouse choice or a sub-menu script.
 std::string sideSaveFileName(const std::string& folder);
 
-// Appends a comment (or a thumbnail) to an existing slot file and points the header at it; refused
-// for bytes that are not a slot file.
+// Appends a comment to an existing slot file and points the header at it; refused for bytes that
+// are not a slot file.
 files::Status appendComment(std::vector<uint8_t>& file, const std::string& comment);
-files::Status appendThumbnail(std::vector<uint8_t>& file, std::span<const uint8_t> bmp);
 
 }  // namespace qeli::saved
