@@ -5,6 +5,7 @@
 #include <span>
 
 #include "fuzz_support.h"
+#include "graphics/layer_record.h"
 #include "graphics/layer_set.h"
 
 using namespace qeli;
@@ -16,10 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove("error.log");
     graphics::LayerSet set(640, 480);
     graphics::Layer& layer = set.create(1);
-    std::span<const uint8_t> bytes(data, size);
-    if (layer.restoreFrom(bytes, 0)) {
+    saved::Serializer in{std::span<const uint8_t>(data, size)};
+    graphics::LayerRecord record;
+    if (graphics::syncLayerRecord(in, record)) {
+        layer.restore(record);
+        graphics::LayerRecord saved = layer.saveRecord();
         std::vector<uint8_t> again;
-        layer.saveTo(again);
+        saved::Serializer out(again);
+        graphics::syncLayerRecord(out, saved);
     }
     set.advance(16);
     return 0;

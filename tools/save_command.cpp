@@ -1,6 +1,7 @@
-// qeli-tool save info FILE: System.dat or Already.dat as JSON (UTF-8), for players and preservers who
-// want to see what a file holds.
+// qeli-tool save info FILE: a save slot, System.dat or Already.dat as JSON (UTF-8), for players and
+// preservers who want to see what a file holds; save thumbnail SLOT_FILE OUT.png.
 #include "save_command.h"
+#include "save_slot_info.h"
 
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/text_encoding.h"
 #include "saved/already_data_format.h"
 #include "saved/read_text_record.h"
+#include "saved/slot_file.h"
 #include "saved/system_data.h"
 #include "saved/system_data_format.h"
 
@@ -95,6 +97,10 @@ int info(const std::string& path) {
         std::fprintf(stderr, "qeli-tool save: cannot read %s\n", path.c_str());
         return 1;
     }
+    if (!saved::slotFileRefusal(*bytes)) {
+        std::fputs(slotJson(*bytes).c_str(), stdout);
+        return 0;
+    }
     if (saved::hasAlreadyDataTag(*bytes)) {
         saved::ReadTextRecord record;
         if (auto damage = saved::alreadyDataDamage(*bytes)) {
@@ -106,7 +112,7 @@ int info(const std::string& path) {
         return 0;
     }
     if (auto damage = saved::systemDataDamage(*bytes)) {
-        std::fprintf(stderr, "qeli-tool save: %s is damaged or is neither System.dat nor Already.dat: %s\n",
+        std::fprintf(stderr, "qeli-tool save: %s is damaged or is not a save slot, System.dat or Already.dat: %s\n",
                      path.c_str(), damage->c_str());
         return 1;
     }
@@ -114,19 +120,43 @@ int info(const std::string& path) {
     return 0;
 }
 
+int thumbnail(const std::string& path, const std::string& out) {
+    auto bytes = platform::readWholeFile(path);
+    if (!bytes) {
+        std::fprintf(stderr, "qeli-tool save: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    if (auto refusal = saved::slotFileRefusal(*bytes)) {
+        std::fprintf(stderr, "qeli-tool save: %s: %s\n", path.c_str(), refusal->c_str());
+        return 1;
+    }
+    std::vector<uint8_t> png = slotThumbnailPng(*bytes);
+    if (png.empty()) {
+        std::fprintf(stderr, "qeli-tool save: %s has no thumbnail that can be read\n", path.c_str());
+        return 1;
+    }
+    if (platform::replaceFileContents(out, png) != 0) {
+        std::fprintf(stderr, "qeli-tool save: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 constexpr Verb kVerbs[] = {
-    {"info", "FILE", "System.dat or Already.dat as JSON"},
+    {"info", "FILE", "a save slot, System.dat or Already.dat as JSON"},
+    {"thumbnail", "SLOT_FILE OUT.png", "a save slot's thumbnail as a PNG"},
 };
 
 int run(std::span<const std::string> args) {
-    if (args.size() == 2) return info(args[1]);
+    if (args[0] == "info" && args.size() == 2) return info(args[1]);
+    if (args[0] == "thumbnail" && args.size() == 3) return thumbnail(args[1], args[2]);
     return wrongArguments(saveSubCommand(), args[0]);
 }
 
 }  // namespace
 
 const SubCommand& saveSubCommand() {
-    static const SubCommand command{"save", "the player's files: info", kVerbs, run};
+    static const SubCommand command{"save", "the player's files: info, thumbnail", kVerbs, run};
     return command;
 }
 

@@ -110,7 +110,7 @@ void shutdown(Application& app) {
     app.gameThread.stop();
     writeSystemDataWithRetry(app);
     saved::writeAlreadyData(app.settings, app.readText);
-    // TODO: delete save slot 0 and savedata.--- when save slots exist.
+    app.saves.deleteAutomaticSaves();
     app.instanceLock.reset();
     app.renderer.stop();
     app.renderer.setPictureShownHandler({});
@@ -167,6 +167,7 @@ Application::Application()
     context.services.window = &host;
     context.services.textWindows = &textWindows;
     context.services.textBox = &textBox;
+    context.services.saves = &saves;
     context.services.history = &interaction.history;
     context.services.movies = &movies;
     movies.setWindow(&movieWindow);
@@ -190,6 +191,8 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     app.interaction.modes.exclusive = app.settings.modeExclusive;
     if (commandLine.autoplay) app.interaction.autoplayDelayMs = kAutoplayDelayMs;
     if (commandLine.transcriptFile) startTranscript(app, *commandLine.transcriptFile);
+    // The first run loads the slot before its first command, as after the load menu.
+    if (commandLine.loadSlot) app.context.run.requestLoad(*commandLine.loadSlot);
     if (!firstSystemDataWrite(app)) return exitCodeFor(app, kExitPlayed);
 
     chooseDisplay(app);

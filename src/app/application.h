@@ -11,6 +11,7 @@
 #include "app/game_host.h"
 #include "app/main_window.h"
 #include "app/movie_window.h"
+#include "app/save_slots.h"
 #include "app/screenshots.h"
 #include "app/transcript.h"
 #include "files/engine_settings.h"
@@ -52,6 +53,7 @@ struct Application {
     GameHost host;
     movie::MoviePlayer movies;
     GameMovieWindow movieWindow{gameWindow};
+    SlotStore saves{*this};
     platform::ThreadObject gameThread;
     std::unique_ptr<platform::InstanceLock> instanceLock;
     std::unique_ptr<Screenshots> screenshots;

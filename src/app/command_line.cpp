@@ -22,6 +22,7 @@ const char* usageText() {
            "  --screenshot-dir DIR write a PNG of the frame whenever the game waits for the player\n"
            "  --input FILE         play the keys, clicks and answers of FILE as the player's\n"
            "  --transcript FILE    write every page the history records as UTF-8 text\n"
+           "  --load SLOT          start by loading save slot SLOT (0 to 999)\n"
            "  --autoplay           press Decide at every key wait, half a second after it starts\n"
            "  --font-map WIN=FACE  draw the game's font WIN with the installed FACE (repeatable)\n"
            "  --soundfont FILE     play MIDI music with this SoundFont (.sf2 or .sf3)\n";
@@ -93,6 +94,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
                 error = "--time-limit needs a number of milliseconds, not " + *v;
                 return std::nullopt;
             }
+        } else if (arg == "--load") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            int32_t slot = -1;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), slot);
+            if (ec != std::errc() || end != v->data() + v->size() || slot < 0 || slot > 999) {
+                error = "--load needs a save slot number from 0 to 999, not " + *v;
+                return std::nullopt;
+            }
+            line.loadSlot = slot;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + arg;
             return std::nullopt;

@@ -31,6 +31,8 @@ struct CommandLine {
     std::optional<std::string> inputFile;
     // Every page the history records, as text (transcript.h).
     std::optional<std::string> transcriptFile;
+    // --load SLOT: the game starts by loading that save slot, as the load menu would.
+    std::optional<int32_t> loadSlot;
     // Every key wait gets a Decide press after a short delay, so that a game reads itself through.
     bool autoplay = false;
     // The SoundFont MIDI music is played with, instead of the one Debian's packages install.

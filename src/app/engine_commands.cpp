@@ -4,6 +4,7 @@
 
 #include <cassert>
 
+#include "app/save_commands.h"
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
 #include "interaction/cd_wait.h"
@@ -29,7 +30,8 @@ std::vector<std::span<const script::CommandBinding>> engineCommandRows() {
             interaction::keyWaitCommandRows(), interaction::readingModeCommandRows(),
             interaction::systemKeyCommandRows(), interaction::historyCommandRows(),
             interaction::clickAreaCommandRows(), interaction::mouseCommandRows(), sound::musicCommandRows(),
-            interaction::cdWaitCommandRows(), minigame::minigameCommandRows(), movie::movieCommandRows()};
+            interaction::cdWaitCommandRows(), minigame::minigameCommandRows(), movie::movieCommandRows(),
+            saveCommandRows()};
 }
 
 const script::CommandTable& engineCommandTable() {

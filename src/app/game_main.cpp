@@ -75,7 +75,7 @@ void loadSystemGraphic(Application& app) {
 
 void gameMain(Application& app) {
     app.context.random.seed(platform::nowMs());
-    // TODO: delete save slot 0 when save slots exist.
+    app.saves.deleteAutomaticSaves();
     platform::DisplayMode screen = platform::desktopMode();
     app.gameWindow.placeForGame(screen.width, screen.height);
     app.gameWindow.createOnMainThread();

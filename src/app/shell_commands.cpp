@@ -71,12 +71,6 @@ std::optional<CommandResult> NowScriptStateGet(script::ScriptContext& context, i
     return CommandResult::integer(context.subMenuOrigin);
 }
 
-// Index([text]): the text the next save keeps for its index picture; none without a parameter.
-std::optional<CommandResult> Index(script::ScriptContext& context, int32_t count, const script::Param* params) {
-    context.saveIndexText = count >= 1 ? std::optional<std::string>(params[0].str()) : std::nullopt;
-    return std::nullopt;
-}
-
 constexpr script::CommandBinding kRows[] = {
     {"FullScreenMode", FullScreenMode, "1"},
     {"FullScreenModeSet", FullScreenMode, "1"},
@@ -85,7 +79,6 @@ constexpr script::CommandBinding kRows[] = {
     {"WindowAutoRegionMode", WindowAutoRegionMode, "1"},
     {"Execute", Execute, {"1+", script::integerResult(0)}},
     {"NowScriptStateGet", NowScriptStateGet, "*"},
-    {"Index", Index, "*"},
 };
 
 }  // namespace

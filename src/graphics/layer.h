@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/layer_record.h"
 #include "graphics/layer_text_state.h"
 #include "graphics/sprite.h"
 #include "graphics/surface.h"
@@ -23,11 +24,8 @@ class LayerSet;
 // Graphic kinds of filter layers, which filter what lies below them instead of drawing a picture.
 enum FilterLayerKind : int32_t { kSepiaLayer = 10001, kMonochromeLayer = 10002, kNegativeLayer = 10003, kPlainFilterLayer = 10004 };
 
-inline constexpr int32_t kMaxSprites = 999;
-
 // A position truncated to whole pixels and limited to the 32-bit range (NaN gives 0).
 int32_t truncatedPixel(double value);
-inline constexpr size_t kLayerRecordSize = 304;
 
 // Reads and decodes a layer's graphic (and its alpha file when a name is given) without the layer
 // lock: a file box may wait for the player meanwhile, and the frame must go on being drawn.
@@ -130,18 +128,16 @@ public:
 
     bool isTransformed() const;
 
-    // The save record: the 304 bytes, the names, glyph texts, cell records and 120-byte sprite records.
-    void saveTo(std::vector<uint8_t>& file);
-    // Restores from the record at `offset` of `file`; false when the record does not fit the file.
-    bool restoreFrom(std::span<const uint8_t> file, size_t offset);
+    // The save record (layer_record.h), with the bytes of the record last restored under its fields.
+    LayerRecord saveRecord() const;
+    // Takes every saved attribute, reloads the named graphic and remakes the sprites.
+    void restore(const LayerRecord& record);
     // The text fields of the record last restored (a new layer's values before any): where text
     // output's state starts from when it first writes into a restored layer.
     const LayerTextRecord& restoredText() const { return m_restoredText; }
 
 private:
     void invalidateSprite(const Sprite& sprite);
-    // From the save mirror, into the restored text fields and the text state if there is one.
-    void restoreTextFields();
 
     LayerSet& m_set;
     std::string m_name, m_alphaName;

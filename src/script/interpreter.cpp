@@ -205,20 +205,25 @@ bool step(ScriptContext& context) {
     return true;
 }
 
+namespace {
+
+// A pending load replaces the call stack when the slot can be read; otherwise the game goes on.
+void takeLoadRequest(ScriptContext& context) {
+    context.run.loadRequest = 0;
+    if (context.services.saves) context.services.saves->load(context, context.run.loadSlot.load());
+}
+
+}  // namespace
+
 RunResult run(ScriptContext& context) {
     RunControl& run = context.run;
     for (;;) {
-        if (run.loadRequest.load() == 1) {
-            // TODO: load the requested save slot and bring its screen up, when save slots exist.
-            run.loadRequest = 0;
-        }
-        bool reload = false;
+        if (run.loadRequest.load() == 1) takeLoadRequest(context);
         while (context.top()) {
             step(context);
             if (run.loadRequest.load() == 1) {
-                context.popAll();
-                reload = true;
-                break;
+                takeLoadRequest(context);
+                continue;
             }
             if (run.restart.load() == 1) {
                 context.popAll();
@@ -229,7 +234,7 @@ RunResult run(ScriptContext& context) {
             if (ScriptRecord* current = context.top(); current->atEnd()) context.pop(current);
             if (run.scriptExit.load() == 1) return RunResult::Stopped;
         }
-        if (!reload && run.loadRequest.load() != 1) return RunResult::Finished;
+        if (run.loadRequest.load() != 1) return RunResult::Finished;
     }
 }
 

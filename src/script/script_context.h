@@ -79,8 +79,6 @@ struct ScriptContext {
     uint32_t tteValue = 0;
     // Where the running sub-menu script was opened from: 0 a key wait, 1 a choice.
     int32_t subMenuOrigin = 0;
-    // `Index`: the text the next save keeps for its index picture (Shift-JIS); null when none is set.
-    std::optional<std::string> saveIndexText;
 
     // Pushes an empty record that takes the caller's skip level and sub-menu settings.
     ScriptRecord& push();

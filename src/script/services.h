@@ -126,6 +126,23 @@ public:
     virtual void takePopupMenu(bool take) = 0;
 };
 
+// Save slots, which gather the state of every subsystem (app assembles them).
+class SaveSlots {
+public:
+    virtual ~SaveSlots() = default;
+    // Between two commands: replaces the engine's state (call stack included) by the slot's; false,
+    // and nothing changed, when the slot cannot be read or is not a save.
+    virtual bool load(ScriptContext& context, int32_t slot) = 0;
+    // The state now into the slot with its comment; false when it could not be written (the old
+    // file stays).
+    virtual bool save(ScriptContext& context, int32_t slot, const std::string& comment) = 0;
+    // The automatic save at a choice (slot 0): not while a load or restart is pending, nor inside a
+    // sub-menu script.
+    virtual void saveChoicePoint(ScriptContext& context) = 0;
+    // The automatic save before a mouse choice or a sub-menu script opens (savedata.---).
+    virtual void saveBeforeSubMenu(ScriptContext& context) = 0;
+};
+
 struct Services {
     graphics::Renderer* renderer = nullptr;
     text::Fonts* fonts = nullptr;
@@ -139,6 +156,7 @@ struct Services {
     HistoryRecorder* history = nullptr;
     GameWindowHost* window = nullptr;
     movie::MoviePlayer* movies = nullptr;
+    SaveSlots* saves = nullptr;
 };
 
 }  // namespace qeli::script

@@ -1,20 +1,35 @@
 // The sounds' part of a saved game: one record per sound object that lookups see, in list order,
 // each a 32-byte header and the file names joined by TAB. Offsets in the records are positions in
-// the whole save file, so the writer is told where the first record goes.
+// the whole save file.
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <string>
 #include <vector>
 
+#include "saved/serializer.h"
 #include "sound/sound_manager.h"
 
 namespace qeli::sound {
 
-// Appends the records to `file` (whose size is where they start); returns how many.
-int32_t writeSoundRecords(SoundManager& manager, std::vector<uint8_t>& file);
-// Replaces every sound with the `count` records that start at `offset` of `file`; looping sounds that
-// were playing start again. A record that does not fit in the file ends the restore.
-void readSoundRecords(SoundManager& manager, std::span<const uint8_t> file, size_t offset, int32_t count);
+struct SoundRecord {
+    int32_t number = 0;
+    // Playing, and not fading out to stop.
+    bool playing = false;
+    bool loop = false;
+    bool streaming = false;
+    std::string names;
+    // The fade's target while a fade runs.
+    int32_t volume = 0;
+    int32_t loopStart = 0;
+};
+
+// One record where the serializer stands; false when it was not whole.
+bool syncSoundRecord(saved::Serializer& serializer, SoundRecord& record);
+
+// The records of every sound object whose delete flag is clear.
+std::vector<SoundRecord> soundRecords(SoundManager& manager);
+// Replaces every sound with the recorded ones; looping sounds that were playing start again.
+void restoreSounds(SoundManager& manager, const std::vector<SoundRecord>& records);
 
 }  // namespace qeli::sound

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/engine_commands.h"
+#include "app/save_commands.h"
 #include "app/system_commands.h"
 #include "graphics/graphic_commands.h"
 #include "interaction/cd_wait.h"
@@ -30,7 +31,7 @@ std::vector<std::span<const script::CommandBinding>> everySubsystemsRows() {
             interaction::systemKeyCommandRows(), interaction::historyCommandRows(),
             interaction::clickAreaCommandRows(), interaction::mouseCommandRows(), sound::musicCommandRows(),
             interaction::cdWaitCommandRows(), minigame::minigameCommandRows(), movie::movieCommandRows(), clockCommandRows(), cursorCommandRows(),
-            shellCommandRows(), fileCommandRows(), text::textBoxCommandRows()};
+            shellCommandRows(), fileCommandRows(), text::textBoxCommandRows(), saveCommandRows()};
 }
 
 TEST(EngineCommands, EveryRowNamesACommandAndNoCommandIsBoundTwice) {

@@ -1,3 +1,4 @@
+#include "support/layer_records.h"
 #include "graphics/layer_set.h"
 
 #include <gtest/gtest.h>
@@ -239,13 +240,13 @@ TEST(LayerRecord, SaveAndRestoreRoundTrip) {
         sprite->number = 42;
         sprite->numberValid = true;
         layer.addSprite(sprite);
-        layer.saveTo(file);
+        testing::saveLayer(layer, file);
         ASSERT_EQ(file.size(), 4 + 304 + 64 + 120u);
         EXPECT_EQ(file[4], 304 & 0xFF);
     }
     LayerSet set(640, 480);
     Layer& layer = set.create(7);
-    ASSERT_TRUE(layer.restoreFrom(file, 4));
+    ASSERT_TRUE(testing::restoreLayer(layer, file, 4));
     EXPECT_EQ(layer.x, 12);
     EXPECT_EQ(layer.transmittance, 600) << "a running fade is saved at its target";
     EXPECT_EQ(layer.zoomX, 1.5);
@@ -263,9 +264,9 @@ TEST(LayerRecord, SaveAndRestoreRoundTrip) {
     EXPECT_EQ(sprite.sourceSurface, &set.find(3)->graphic);
 
     std::vector<uint8_t> again{'h', 'e', 'a', 'd'};
-    layer.saveTo(again);
+    testing::saveLayer(layer, again);
     EXPECT_EQ(again, file) << "a restored layer saves the same bytes";
-    EXPECT_FALSE(layer.restoreFrom(file, file.size() - 10));
+    EXPECT_FALSE(testing::restoreLayer(layer, file, file.size() - 10));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(DamagedFileInfo, SaveInfoReportsTornFilesWithANonZeroExit) {
 
     auto [systemExit, systemSaid] = info(folder.file("System.dat"));
     EXPECT_EQ(systemExit, 1);
-    EXPECT_NE(systemSaid.find("is damaged or is neither System.dat nor Already.dat: the header size is 0"),
+    EXPECT_NE(systemSaid.find("is damaged or is not a save slot, System.dat or Already.dat: the header size is 0"),
               std::string::npos)
         << systemSaid;
     EXPECT_EQ(testing::runTool("save info " + folder.file("System.dat")).output, "");

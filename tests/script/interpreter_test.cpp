@@ -367,14 +367,42 @@ TEST_F(Interpreter, ScriptExitStopsTheRun) {
     EXPECT_TRUE(g_seen.empty());
 }
 
-TEST_F(Interpreter, ALoadRequestEmptiesTheStack) {
-    QlsWriter w;
-    w.call("Wait", {});
-    start(w);
-    context->run.loadRequest = 1;
-    EXPECT_EQ(run(*context), RunResult::Finished);
-    EXPECT_EQ(context->run.loadRequest.load(), 0);
-    EXPECT_TRUE(context->stack.empty());
+// Save slots that replace the stack with a script that only runs `Random`, or cannot read the slot.
+struct FakeSlots : SaveSlots {
+    bool readable = true;
+    std::vector<int32_t> asked;
+    bool load(ScriptContext& context, int32_t slot) override {
+        asked.push_back(slot);
+        if (!readable) return false;
+        context.popAll();
+        loadScript(context, "saved.qls");
+        return true;
+    }
+    bool save(ScriptContext&, int32_t, const std::string&) override { return false; }
+    void saveChoicePoint(ScriptContext&) override {}
+    void saveBeforeSubMenu(ScriptContext&) override {}
+};
+
+TEST_F(Interpreter, ALoadRequestReplacesTheStackOnlyWhenTheSlotIsRead) {
+    QlsWriter saved;
+    saved.call("Random", {});
+    saved.writeTo(folder.file("saved.qls"));
+    for (bool readable : {true, false}) {
+        g_seen.clear();
+        QlsWriter w;
+        w.call("Wait", {});
+        start(w);
+        FakeSlots slots;
+        slots.readable = readable;
+        context->services.saves = &slots;
+        context->run.loadSlot = 3;
+        context->run.loadRequest = 1;
+        EXPECT_EQ(run(*context), RunResult::Finished);
+        EXPECT_EQ(slots.asked, std::vector<int32_t>{3});
+        EXPECT_EQ(context->run.loadRequest.load(), 0);
+        EXPECT_EQ(commandsSeen(), std::vector<std::string>{readable ? "Random" : "Wait"});
+        context->services.saves = nullptr;
+    }
 }
 
 }  // namespace

@@ -193,11 +193,27 @@ TEST_F(SoundEngineTest, RecordsRoundTripAndRestartOnlyLoopingSounds) {
     SoundObject& effect = loaded(2, "a.wav");
     rig.manager.play(effect);
     rig.manager.playOneShotCopy(effect);
-    std::vector<uint8_t> file(10, 0xEE);
-    ASSERT_EQ(sound::writeSoundRecords(rig.manager, file), 2);
+    // The records as a save file's list holds them: a record with the list's offset and count.
+    auto sync = [](saved::Serializer& s, std::vector<sound::SoundRecord>& records) {
+        saved::Record holder(s, 12, 8);
+        holder.list(0, records, 1000, sound::syncSoundRecord);
+    };
+    std::vector<sound::SoundRecord> records = sound::soundRecords(rig.manager);
+    ASSERT_EQ(records.size(), 2u);
+    std::vector<uint8_t> file;
+    {
+        saved::Serializer out(file);
+        sync(out, records);
+    }
+    auto restore = [&](SoundRig& into) {
+        std::vector<sound::SoundRecord> read;
+        saved::Serializer in{std::span<const uint8_t>(file)};
+        sync(in, read);
+        sound::restoreSounds(into.manager, read);
+    };
 
     SoundRig restored{files};
-    sound::readSoundRecords(restored.manager, file, 10, 2);
+    restore(restored);
     auto& objects = restored.manager.objects();
     ASSERT_EQ(objects.size(), 2u);
     SoundObject* back = restored.manager.find(1);
@@ -210,7 +226,7 @@ TEST_F(SoundEngineTest, RecordsRoundTripAndRestartOnlyLoopingSounds) {
 
     // A record pointing past the file ends the restore there.
     file.resize(file.size() - 3);
-    sound::readSoundRecords(restored.manager, file, 10, 2);
+    restore(restored);
     EXPECT_EQ(restored.manager.objects().size(), 1u);
 }
 

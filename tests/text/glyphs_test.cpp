@@ -3,6 +3,7 @@
 // compositor draws glyphs.
 #include <gtest/gtest.h>
 
+#include "support/layer_records.h"
 #include "files/engine_settings.h"
 #include "graphics/compose.h"
 #include "graphics/layer_set.h"
@@ -198,13 +199,13 @@ TEST_F(GlyphsTest, GlyphsRestoredFromASaveAreRenderedAgain) {
     graphics::Sprite& original = place({int32_t(0xFF000002), kShadow, 0x00FF00});
     ASSERT_NE(fonts.placeImageGlyph(layer, ImageFont::Graphic, 2, {}, 9, 9), nullptr);
     std::vector<uint8_t> file;
-    layer.saveTo(file);
+    testing::saveLayer(layer, file);
 
     system.globalFlags[2] = 0xFF0000;  // blue by the time the game is loaded
     graphics::LayerSet loaded(64, 64);
     loaded.glyphs = &fonts;
     graphics::Layer& restored = loaded.create(10);
-    ASSERT_TRUE(restored.restoreFrom(file, 0));
+    ASSERT_TRUE(testing::restoreLayer(restored, file, 0));
     ASSERT_EQ(restored.sprites().size(), 2u);
     const graphics::Sprite& text = *restored.sprites()[0];
     ASSERT_NE(text.sourceSurface, nullptr);

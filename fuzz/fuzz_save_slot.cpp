@@ -1,0 +1,23 @@
+// Fuzzes reading a save slot whole: the header and its blocks, the engine state block with its
+// String table, sound, layer and frame records, then writing what was read again.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "app/engine_state_block.h"
+#include "saved/slot_file.h"
+
+using namespace qeli;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::span<const uint8_t> bytes(data, size);
+    if (saved::slotFileRefusal(bytes)) return 0;
+    saved::SlotFile slot;
+    app::EngineState state;
+    saved::Serializer in(bytes);
+    saved::syncSlotFile(in, slot, [&](saved::Serializer& s) { app::syncEngineState(s, state); });
+    std::vector<uint8_t> again;
+    saved::Serializer out(again);
+    saved::syncSlotFile(out, slot, [&](saved::Serializer& s) { app::syncEngineState(s, state); });
+    return 0;
+}
