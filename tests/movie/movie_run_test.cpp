@@ -158,7 +158,7 @@ TEST(MoviePlay, TheMovieVolumeIsKeptAndSilenceIsSilent) {
 
 TEST(MoviePlay, AFileThatCannotBePlayedShowsTheBoxOnce) {
     MovieGame game;
-    for (const std::string& name : {"missing.mpg", "start.qls"}) {
+    for (std::string name : {"missing.mpg", "start.qls"}) {
         SCOPED_TRACE(name);
         auto run = game.play("MoviePlay(\"" + name + "\")\nFlag[1] = 1\n");
         ASSERT_EQ(run.exitCode, 0) << run.output;

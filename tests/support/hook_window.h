@@ -2,6 +2,9 @@
 // as game-screen points, and the messages a test hands in, at once or as soon as a hook joins.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/window_messages.h"
@@ -24,6 +27,12 @@ public:
     script::GamePoint cursorPosition() override { return cursor; }
     void moveCursor(int32_t x, int32_t y) override { cursor = {x, y}; }
     void takePopupMenu(bool) override {}
+    void switchFullScreen(bool) override {}
+    void showCursor(bool) override {}
+    void setCursorAutoHide(int32_t) override {}
+    int32_t cursorAutoHide() const override { return 0; }
+    void useCursors(std::shared_ptr<platform::Cursor>, std::shared_ptr<platform::Cursor>, bool) override {}
+    std::optional<std::string> askSaveFilePath(const std::string&) override { return std::nullopt; }
 
     // To every hook now.
     void deliver(const platform::WindowMessage& message);
