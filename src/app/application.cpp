@@ -20,6 +20,7 @@
 #include "platform/text_encoding.h"
 #include "platform/window_messages.h"
 #include "saved/system_data_file.h"
+#include "saved/volume_settings.h"
 
 namespace qeli::app {
 
@@ -171,6 +172,7 @@ Application::Application()
     context.services.history = &interaction.history;
     context.services.movies = &movies;
     movies.setWindow(&movieWindow);
+    gameWindow.setVolumeDialog(&volumeDialog);
 }
 
 void quitOnSignal(Application& app) {
@@ -205,6 +207,7 @@ int runApplication(Application& app, const CommandLine& commandLine) {
     computeDisplaySize(app.display, app.settings, app.preferences);
     fitWindowIntoWorkArea(app.display, platform::windowMetrics());
     if (commandLine.soundFont) app.sound.midi().setSoundFont(*commandLine.soundFont);
+    if (!platform::backend().isHeadless()) app.volumeDialog.keepIn(saved::volumeSettingsPath());
     if (!app.sound.start(platform::backend().audioSink(), app.settings.soundVolumeType))
         platform::showMessageBox("確認", "DirectSoundが使用出来ませんでした。サウンドオフにて起動します",
                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);

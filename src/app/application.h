@@ -14,6 +14,7 @@
 #include "app/save_slots.h"
 #include "app/screenshots.h"
 #include "app/transcript.h"
+#include "app/volume_dialog.h"
 #include "files/engine_settings.h"
 #include "files/program_data.h"
 #include "graphics/renderer.h"
@@ -48,6 +49,7 @@ struct Application {
     graphics::Renderer renderer{preferences.effectLevel, files};
     text::TextWindows textWindows{preferences.textSpeed, settings.lineHeadCharacters};
     sound::SoundSystem sound{files};
+    VolumeDialog volumeDialog{sound};
     script::ScriptContext context;
     classMainWindow gameWindow;
     GameHost host;

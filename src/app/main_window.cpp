@@ -4,6 +4,7 @@
 #include "app/game_window_requests.h"
 #include "app/popup_menu.h"
 #include "app/text_box_input.h"
+#include "app/volume_dialog.h"
 #include "app/window_geometry.h"
 #include "app/window_title.h"
 #include "files/engine_settings.h"
@@ -105,8 +106,9 @@ std::optional<intptr_t> classMainWindow::handleGameMessage(uint32_t message, uin
     case MSG_POPUP_SAVE_MENU: showSubMenu(menu_id::Save, lParam); return 0;
     case MSG_POPUP_LOAD_MENU: showSubMenu(menu_id::Load, lParam); return 0;
     case MSG_POPUP_FONT_MENU: showSubMenu(menu_id::FontFirst, lParam); return 0;
-    // TODO: the volume dialog, with the mixer.
-    case MSG_VOLUME_DIALOG: return 0;
+    case MSG_VOLUME_DIALOG:
+        if (m_volumeDialog) m_volumeDialog->run();
+        return 0;
     case MSG_SAVE_FILE_DIALOG: {
         auto* request = reinterpret_cast<SaveFileDialogRequest*>(lParam);
         if (!request) return 0;
@@ -228,6 +230,7 @@ intptr_t classMainWindow::onCommand(uint32_t id, intptr_t lParam) {
     case AlreadySkip: m_interaction.modes.alreadySkip = !m_interaction.modes.alreadySkip; abortNotice(); return 0;
     case AutoPlay: m_interaction.modes.autoMode = !m_interaction.modes.autoMode; abortNotice(); return 0;
     case HideTextWindow: post(MSG_HIDE_TEXT_WINDOW); return 0;
+    case Volume: post(MSG_VOLUME_DIALOG); return 0;
     case ReturnToTitle:
         if (askReturnToTitle(m_context.run, lParam != 0)) abortNotice();
         return 0;

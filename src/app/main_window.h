@@ -11,6 +11,8 @@
 
 namespace qeli::app {
 
+class VolumeDialog;
+
 class classMainWindow final : public classWindow {
 public:
     classMainWindow(script::ScriptContext& context, interaction::Interaction& interaction, DisplayState& display);
@@ -31,6 +33,8 @@ public:
     // called off.
     void setCursorAutoHide(int32_t ms);
     int32_t cursorAutoHide() const { return m_display.cursorAutoHideMs; }
+    // What MSG_VOLUME_DIALOG runs; none leaves the message unanswered.
+    void setVolumeDialog(VolumeDialog* dialog) { m_volumeDialog = dialog; }
 
 private:
     std::optional<intptr_t> handleGameMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
@@ -51,6 +55,7 @@ private:
     bool ask(const char* text);
 
     SlotMenuWatcher m_watcher;
+    VolumeDialog* m_volumeDialog = nullptr;
     // The window as the player left it, restored when full screen ends.
     platform::WindowPlacement m_windowed;
 };

@@ -29,8 +29,8 @@ void mark(Menu& menu, uint32_t id, bool checked, bool greyed = false) {
 
 }  // namespace
 
-// The sub-menu headings (文字速度, エフェクト, 画面切替効果, フォント) are this engine's own: the
-// original's menu resource named only the items.
+// The sub-menu headings (文字速度, エフェクト, 画面切替効果, フォント) and 音量設定 are this engine's own:
+// the original's menu resource named only the items, and none opened the volume dialog.
 Menu buildPopupMenu(const std::vector<std::string>& fontFamilies) {
     Menu fonts;
     for (size_t i = 0; i < fontFamilies.size() && i < size_t(kMaxFontEntries); ++i)
@@ -56,8 +56,9 @@ Menu buildPopupMenu(const std::vector<std::string>& fontFamilies) {
     };
     if (!fonts.empty()) {
         menu.push_back(subMenu(0, "フォント", std::move(fonts)));
-        menu.push_back(separator());
     }
+    menu.push_back(item(menu_id::Volume, "音量設定"));
+    menu.push_back(separator());
     menu.push_back(item(menu_id::ReturnToTitle, "タイトルへ戻る"));
     menu.push_back(item(menu_id::Exit, "終了"));
     for (int slot = 1; slot <= kSlotMenuEntries; ++slot) setSlotEntry(menu, slot, slotEntryText(slot, false, std::nullopt, ""), false);

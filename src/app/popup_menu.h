@@ -32,6 +32,8 @@ inline constexpr uint32_t Load = 40047;
 inline constexpr uint32_t TransitionOn = 40048;
 inline constexpr uint32_t TransitionOff = 40049;
 inline constexpr uint32_t HideTextWindow = 40050;
+// This engine's own: the original's menu resource had no item for its volume dialog.
+inline constexpr uint32_t Volume = 40100;
 inline constexpr uint32_t FontFirst = 47000;
 inline constexpr uint32_t FontLast = 47999;
 inline constexpr uint32_t SaveSlotFirst = 48001;

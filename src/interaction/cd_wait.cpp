@@ -1,11 +1,10 @@
-// The original builds a selector of one rectangle over the whole screen for this wait; a left click
-// anywhere is what chooses that area, so the wait counts left clicks as the key wait does.
-// TODO: wait on the hit-area selector once it exists, so the selector's keys choose the area too.
+// The wait is a selector of one rectangle over the whole screen, as every wait for the player is: a
+// click anywhere selects it, and so does a Decide key once the mouse has put the focus on it.
 #include "interaction/cd_wait.h"
 
-#include "interaction/interaction.h"
+#include "files/engine_settings.h"
+#include "interaction/selector.h"
 #include "platform/clock.h"
-#include "script/wait.h"
 #include "sound/music_commands.h"
 
 namespace qeli::interaction {
@@ -14,12 +13,12 @@ namespace {
 
 std::optional<script::CommandResult> CDWait(script::ScriptContext& c, int32_t, const script::Param* p) {
     std::optional<uint32_t> start = sound::cdOf(c).startMs();
-    if (!start || p[0].value <= 0 || platform::nowMs() - *start >= uint32_t(p[0].value)) return std::nullopt;
-    Interaction& in = interactionOf(c);
-    uint32_t clicks = in.input.leftPresses;
-    script::WaitRule rule = script::WaitRule::forTime(*start, uint32_t(p[0].value));
-    rule.done = [&in, clicks] { return in.input.leftPresses != clicks; };
-    script::waitFor(c, rule);
+    if (!start || p[0].value <= 0) return std::nullopt;
+    const uint32_t played = platform::nowMs() - *start;
+    if (played >= uint32_t(p[0].value)) return std::nullopt;
+    Selector selector(c);
+    selector.setRectangle(selector.addArea(0), {0, 0, c.settings.baseWidth, c.settings.baseHeight});
+    selector.wait(uint32_t(p[0].value) - played);
     return std::nullopt;
 }
 

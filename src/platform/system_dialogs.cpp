@@ -15,6 +15,16 @@ std::optional<DisplaySizeDialogState> showDisplaySizeDialog(const DisplaySizeDia
     return result;
 }
 
+VolumeDialogState showVolumeDialog(const VolumeDialogState& opening, const VolumeChanged& changed) {
+    std::optional<BoxAnswer> scripted = takeQueuedMessageBoxAnswer();
+    VolumeDialogState result = opening;
+    runOnMainThread([&] {
+        result = backend().dialogs().presentVolumeDialog(opening, changed, scripted);
+        return intptr_t{0};
+    });
+    return result;
+}
+
 std::optional<std::string> showSaveFileDialog(const std::string& title, const std::string& suggestedName) {
     std::optional<BoxAnswer> scripted = takeQueuedMessageBoxAnswer();
     std::optional<std::string> result;

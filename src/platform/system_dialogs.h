@@ -10,6 +10,7 @@
 namespace qeli::platform {
 
 std::optional<DisplaySizeDialogState> showDisplaySizeDialog(const DisplaySizeDialogState& opening);
+VolumeDialogState showVolumeDialog(const VolumeDialogState& opening, const VolumeChanged& changed);
 std::optional<std::string> showSaveFileDialog(const std::string& title, const std::string& suggestedName);
 
 }  // namespace qeli::platform

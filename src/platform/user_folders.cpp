@@ -17,6 +17,12 @@ std::string userDataFolder() {
     return home.empty() ? std::string() : home + "/.local/share";
 }
 
+std::string userConfigFolder() {
+    if (std::string config = absoluteEnvironmentPath("XDG_CONFIG_HOME"); !config.empty()) return config;
+    std::string home = absoluteEnvironmentPath("HOME");
+    return home.empty() ? std::string() : home + "/.config";
+}
+
 bool canWriteInFolder(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;

@@ -9,7 +9,6 @@ namespace qeli::sound {
 void CdAudio::configure(Mixer* mixer, bool logCurve) {
     std::lock_guard lock(m_lock);
     m_music.configure(mixer, logCurve);
-    m_music.setVolume(m_volume);
     m_track = 0;
 }
 
@@ -101,11 +100,6 @@ void CdAudio::chooseDrive(const std::string& volumeName) {
 std::string CdAudio::drive() const {
     std::lock_guard lock(m_lock);
     return m_drive;
-}
-
-void CdAudio::setVolume(int32_t perMille) {
-    m_volume = perMille;
-    m_music.setVolume(perMille);
 }
 
 }  // namespace qeli::sound

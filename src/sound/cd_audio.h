@@ -1,9 +1,8 @@
 // CD audio as the engine asks for it (track, loop, silent, the time the track started), played from
-// ripped tracks through the mixer at the CD volume. A request starts the track at once, so the
+// ripped tracks through the mixer's CD line. A request starts the track at once, so the
 // one-second acknowledgement the requests wait for is always given in time. One per engine.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -23,7 +22,7 @@ struct CdTrackRecord {
 
 class CdAudio {
 public:
-    explicit CdAudio(files::GameFiles& files) : m_files(files), m_music(files) {}
+    explicit CdAudio(files::GameFiles& files) : m_files(files), m_music(files, MixerLine::Cd) {}
 
     // Sound on (with the mixer) or off; at shutdown (null) the CD stops.
     void configure(Mixer* mixer, bool logCurve);
@@ -51,10 +50,6 @@ public:
     void chooseDrive(const std::string& volumeName);
     std::string drive() const;
 
-    // 0..1000, the volume dialog's CD slider; any thread.
-    void setVolume(int32_t perMille);
-    int32_t volume() const { return m_volume; }
-
 private:
     void startCurrent();
 
@@ -67,7 +62,6 @@ private:
     std::optional<uint32_t> m_startMs;
     std::string m_drive;
     bool m_driveNamed = false;
-    std::atomic<int32_t> m_volume{1000};
 };
 
 }  // namespace qeli::sound

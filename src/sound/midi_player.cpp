@@ -13,7 +13,7 @@ std::string defaultSoundFont() {
     return platform::fileExists(fluid) ? fluid : "/usr/share/sounds/sf2/TimGM6mb.sf2";
 }
 
-MidiPlayer::MidiPlayer(files::GameFiles& files) : m_files(files), m_music(files), m_soundFont(defaultSoundFont()) {}
+MidiPlayer::MidiPlayer(files::GameFiles& files) : m_files(files), m_music(files, MixerLine::Midi), m_soundFont(defaultSoundFont()) {}
 
 MidiPlayer::~MidiPlayer() = default;
 

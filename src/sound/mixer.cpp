@@ -76,13 +76,15 @@ struct ChannelState {
     bool playing = false;
     bool loop = false;
     float gain = 0.0f;
+    MixerLine line = MixerLine::Wave;
     soxr_t resampler = nullptr;
     ~ChannelState() { soxr_delete(resampler); }
 };
 
-MixerChannel::MixerChannel(Mixer& mixer, const PcmFormat& format, size_t size)
+MixerChannel::MixerChannel(Mixer& mixer, const PcmFormat& format, size_t size, MixerLine line)
     : m_mixer(mixer), m_format(format), m_size(size), m_state(std::make_unique<ChannelState>()) {
     m_state->bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+    m_state->line = line;
     m_state->silence = format.bitsPerSample == 8 ? 0x80 : 0;
     if (format.sampleRate != kOutputRate) {
         soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
@@ -148,12 +150,22 @@ uint64_t MixerChannel::playedBytes() const {
 Mixer::Mixer() = default;
 Mixer::~Mixer() = default;
 
-std::shared_ptr<MixerChannel> Mixer::createChannel(const PcmFormat& format, size_t size) {
+std::shared_ptr<MixerChannel> Mixer::createChannel(const PcmFormat& format, size_t size, MixerLine line) {
     if (!format.playable() || size < size_t(format.blockAlign())) return nullptr;
     size -= size % size_t(format.blockAlign());
-    auto channel = std::make_shared<MixerChannel>(*this, format, size);
+    auto channel = std::make_shared<MixerChannel>(*this, format, size, line);
     if (format.sampleRate != kOutputRate && !channel->m_state->resampler) return nullptr;
     return channel;
+}
+
+void Mixer::setLineVolume(MixerLine line, int32_t perMille) {
+    std::lock_guard lock(m_lock);
+    m_lineVolumes[size_t(line)] = std::clamp(perMille, 0, 1000);
+}
+
+int32_t Mixer::lineVolume(MixerLine line) const {
+    std::lock_guard lock(m_lock);
+    return m_lineVolumes[size_t(line)];
 }
 
 void Mixer::mix(std::span<int16_t> out) {
@@ -166,13 +178,14 @@ void Mixer::mix(std::span<int16_t> out) {
     std::fill(out.begin() + ptrdiff_t(frames * 2), out.end(), int16_t(0));
 }
 
-// Reads source frames from the play position and adds them to the sum with the channel's gain;
-// frames of another rate go through the converter first (as floats). Positions advance by what the
-// converter really took, so the played count stays exact.
+// Reads source frames from the play position and adds them to the sum with the channel's gain and
+// its line's volume; frames of another rate go through the converter first (as floats). Positions
+// advance by what the converter really took, so the played count stays exact.
 void Mixer::mixChannel(ChannelState& state, const MixerChannel& channel, size_t frames) {
     const PcmFormat& format = channel.format();
     const size_t block = size_t(format.blockAlign());
     const size_t channels = size_t(format.channels);
+    const float gain = state.gain * float(m_lineVolumes[size_t(state.line)]) / 1000.0f;
     size_t produced = 0;
     while (produced < frames && state.playing) {
         size_t position = size_t(state.played % channel.size());
@@ -196,9 +209,9 @@ void Mixer::mixChannel(ChannelState& state, const MixerChannel& channel, size_t 
             m_converted.resize((frames - produced) * channels);
             soxr_process(state.resampler, m_source.data(), count, &taken, m_converted.data(), frames - produced, &made);
             made = std::min(made, frames - produced);
-            addFloats(m_converted.data(), made, channels, state.gain, sum);
+            addFloats(m_converted.data(), made, channels, gain, sum);
         } else {
-            addFrames(bytes, count, format, state.gain, sum);
+            addFrames(bytes, count, format, gain, sum);
         }
         produced += made;
         state.played += taken * block;

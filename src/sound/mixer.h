@@ -1,9 +1,12 @@
 // The mixer: one channel per sound buffer, each a block of PCM bytes played once or round and round
 // (a stream's ring), mixed into 44.1 kHz 16-bit stereo for the platform's audio sink. Channels of
 // other rates are converted by soxr. How far a channel has played is counted in its own bytes, which
-// is what the sound engine's refills and end marks go by.
+// is what the sound engine's refills and end marks go by. Each channel belongs to one of the mixer's
+// lines (wave output, CD audio, MIDI), whose volume the player sets in the volume dialog and which
+// scales everything on the line after the game's own volumes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,13 +32,17 @@ inline int16_t outputSample(float sum) {
     return int16_t(whole + (rest >= 0.5f) - (rest <= -0.5f));
 }
 
+// In the order of the volume dialog's sliders.
+enum class MixerLine : uint8_t { Wave = 0, Cd = 1, Midi = 2 };
+inline constexpr size_t kMixerLines = 3;
+
 class Mixer;
 struct ChannelState;
 
 // A sound buffer. Released (and silent) when the last owner lets go.
 class MixerChannel {
 public:
-    MixerChannel(Mixer& mixer, const PcmFormat& format, size_t size);
+    MixerChannel(Mixer& mixer, const PcmFormat& format, size_t size, MixerLine line);
     ~MixerChannel();
     MixerChannel(const MixerChannel&) = delete;
     MixerChannel& operator=(const MixerChannel&) = delete;
@@ -73,7 +80,10 @@ public:
     Mixer& operator=(const Mixer&) = delete;
 
     // Null for a format the mixer cannot play or an empty buffer.
-    std::shared_ptr<MixerChannel> createChannel(const PcmFormat& format, size_t size);
+    std::shared_ptr<MixerChannel> createChannel(const PcmFormat& format, size_t size, MixerLine line = MixerLine::Wave);
+    // Per mille, clamped to 0..1000 (full at first); the gain is linear in it, as a mixer's fader.
+    void setLineVolume(MixerLine line, int32_t perMille);
+    int32_t lineVolume(MixerLine line) const;
     // Interleaved stereo, kOutputRate; what the audio sink pulls.
     void mix(std::span<int16_t> out);
 
@@ -83,6 +93,7 @@ private:
 
     mutable std::mutex m_lock;
     std::vector<MixerChannel*> m_channels;
+    std::array<int32_t, kMixerLines> m_lineVolumes{1000, 1000, 1000};
     std::vector<float> m_sum;
     std::vector<float> m_source;
     std::vector<float> m_converted;

@@ -9,7 +9,6 @@ void MusicTrack::play(Segment segment, bool loop) {
     track.segments.push_back(std::move(segment));
     track.streaming = true;
     track.loop = loop;
-    track.volume = m_volume;
     m_manager.play(track);
 }
 
@@ -27,15 +26,6 @@ bool MusicTrack::playing() {
     auto lock = m_manager.guard();
     SoundObject* track = m_manager.find(1);
     return track && m_manager.state(*track) != 0;
-}
-
-void MusicTrack::setVolume(int32_t perMille) {
-    auto lock = m_manager.guard();
-    m_volume = perMille;
-    if (SoundObject* track = m_manager.find(1)) {
-        m_manager.setVolume(*track, perMille);
-        m_manager.applyVolume(*track);
-    }
 }
 
 }  // namespace qeli::sound

@@ -1,6 +1,7 @@
 // One piece of music played through the mixer beside the game's numbered sounds: a CD track or a MIDI
 // file. It is a streamed sound object on a sound manager of its own, so that it shares the refills,
 // loops and end detection of the sound engine but never the script's numbers, groups or save records.
+// It plays on a mixer line of its own, whose volume the player sets.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace qeli::sound {
 
 class MusicTrack {
 public:
-    explicit MusicTrack(files::GameFiles& files) : m_manager(files, nullptr, false) {}
+    MusicTrack(files::GameFiles& files, MixerLine line) : m_manager(files, nullptr, false, line) {}
 
     // Sound on (with the mixer) or off; what played is forgotten.
     void configure(Mixer* mixer, bool logCurve) { m_manager.configure(mixer, logCurve); }
@@ -21,14 +22,12 @@ public:
     void setLoop(bool loop);
     // Heard now: started, not stopped, and not at the end of its data.
     bool playing();
-    void setVolume(int32_t perMille);
     void tick(uint32_t elapsedMs) { m_manager.tick(elapsedMs); }
 
 private:
     SoundObject& sound() { return m_manager.getOrCreate(1); }
 
     SoundManager m_manager;
-    int32_t m_volume = 1000;
 };
 
 }  // namespace qeli::sound

@@ -41,8 +41,8 @@ bool advanceGroupFade(SoundGroup& group, uint32_t elapsedMs) {
 
 }  // namespace
 
-SoundManager::SoundManager(files::GameFiles& files, Mixer* mixer, bool logCurve)
-    : m_files(files), m_mixer(mixer), m_logCurve(logCurve) {}
+SoundManager::SoundManager(files::GameFiles& files, Mixer* mixer, bool logCurve, MixerLine line)
+    : m_files(files), m_mixer(mixer), m_line(line), m_logCurve(logCurve) {}
 
 SoundManager::~SoundManager() = default;
 
@@ -126,7 +126,7 @@ void SoundManager::play(SoundObject& sound) {
     }
     releaseBuffer(sound);
     if (!format || size == 0) return;
-    sound.buffer = m_mixer->createChannel(*format, size);
+    sound.buffer = m_mixer->createChannel(*format, size, m_line);
     if (!sound.buffer) return;
     if (sound.streaming) {
         // The first fill is the whole ring, as eight refills would make it, read straight into it;

@@ -81,7 +81,8 @@ class SoundManager {
 public:
     VoiceState voices;
 
-    SoundManager(files::GameFiles& files, Mixer* mixer, bool logCurve);
+    // Its sounds play on the mixer's `line`.
+    SoundManager(files::GameFiles& files, Mixer* mixer, bool logCurve, MixerLine line = MixerLine::Wave);
     // Sound on (with the mixer to play through) or off (null), and the volume curve of the settings.
     void configure(Mixer* mixer, bool logCurve);
     // The mixer sounds play through; null while sound is off.
@@ -141,6 +142,7 @@ private:
 
     files::GameFiles& m_files;
     Mixer* m_mixer;
+    MixerLine m_line;
     bool m_logCurve;
     std::recursive_mutex m_lock;
     std::list<SoundObject> m_objects;

@@ -25,6 +25,9 @@ public:
     SoundManager& manager() { return m_manager; }
     CdAudio& cd() { return m_cd; }
     MidiPlayer& midi() { return m_midi; }
+    // The volume dialog's: per mille, kept whether sound is on or off; any thread.
+    void setLineVolume(MixerLine line, int32_t perMille) { m_mixer.setLineVolume(line, perMille); }
+    int32_t lineVolume(MixerLine line) const { return m_mixer.lineVolume(line); }
 
 private:
     Mixer m_mixer;

@@ -1,7 +1,8 @@
 // The window-size dialog on a real X display (run under xvfb-run with the other window tests): it is
 // drawn in its window, a click on a radio button and Enter give that mode with the opening
 // selection, and Escape or the close button cancel. The path prompt takes only a path in a folder
-// that exists, and a second OK before it replaces a file. Skipped without a display.
+// that exists, and a second OK before it replaces a file. The volume dialog's keys move its sliders
+// as a trackbar's do, each change reported. Skipped without a display.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <set>
 
 #include "platform/sdl/sdl_dialog_view.h"
+#include "platform/sdl/sdl_volume_view.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace qeli::platform {
@@ -138,6 +140,35 @@ TEST_F(SdlDialogTest, ThePathPromptTakesAWritablePathAndAsksBeforeReplacing) {
         frames(1);
     }
     fs::remove_all(folder);
+}
+
+// Over the picture; a key that would pass an end changes and reports nothing.
+TEST_F(SdlDialogTest, TheVolumeDialogsKeysMoveTheFocusedSliderAndEachMoveIsReported) {
+    std::vector<VolumeDialogState> reported;
+    SdlVolumeView volume({{500, 1000, 0}}, [&](const VolumeDialogState& state) { reported.push_back(state); }, false);
+    window->showDialog(&volume);
+    frames(2);
+    Picture shown = window->readPixels();
+    EXPECT_GT(std::set<uint32_t>(shown.pixels.begin(), shown.pixels.end()).size(), 4u) << "the sliders are drawn";
+
+    const struct {
+        SDL_Scancode key;
+        std::array<int32_t, 3> positions;
+    } steps[] = {
+        {SDL_SCANCODE_RIGHT, {501, 1000, 0}}, {SDL_SCANCODE_PAGEUP, {401, 1000, 0}}, {SDL_SCANCODE_HOME, {0, 1000, 0}},
+        {SDL_SCANCODE_UP, {0, 1000, 0}},      {SDL_SCANCODE_TAB, {0, 1000, 0}},      {SDL_SCANCODE_DOWN, {0, 1000, 0}},
+        {SDL_SCANCODE_LEFT, {0, 999, 0}},     {SDL_SCANCODE_TAB, {0, 999, 0}},       {SDL_SCANCODE_PAGEDOWN, {0, 999, 100}},
+        {SDL_SCANCODE_END, {0, 999, 1000}},   {SDL_SCANCODE_TAB, {0, 999, 1000}},    {SDL_SCANCODE_RIGHT, {1, 999, 1000}},
+    };
+    for (const auto& step : steps) {
+        key(step.key);
+        EXPECT_EQ(volume.state().positions, step.positions) << SDL_GetScancodeName(step.key);
+    }
+    EXPECT_EQ(reported.size(), 7u);
+    EXPECT_EQ(reported.back(), volume.state());
+    EXPECT_FALSE(volume.finished());
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(volume.finished());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The CD player over ripped tracks: every name a track may have is found, a track is heard at the CD
-// volume exactly as a sound at that volume is, and a save's record brings its track back.
+// line's volume, and a save's record brings its track back.
 #include <gtest/gtest.h>
 
 #include "sound/cd_audio.h"
@@ -40,25 +40,24 @@ TEST_F(CdAudioTest, FindsEveryNameATrackMayHave) {
     }
 }
 
-// A track that ends is no longer current, so asking for it again plays it again.
-TEST_F(CdAudioTest, PlaysAtTheCdVolumeAndEnds) {
+// The CD line's volume scales the track and nothing else; a track that ends is no longer current, so
+// asking for it again plays it again.
+TEST_F(CdAudioTest, PlaysOnTheCdLineAndEnds) {
     writeFile(folder.path() / "cdda/track02.wav", levelWav(8000, 500));
     writeFile(folder.path() / "se.wav", levelWav(8000, 500));
-    cd.setVolume(400);
+    rig.mixer.setLineVolume(sound::MixerLine::Cd, 400);
     cd.request(2, false);
     rig.run(400);
-    double heard = rig.level(100, 300);
+    EXPECT_NEAR(rig.level(100, 300), 3200, 1);
     rig.run(300);
     EXPECT_EQ(cd.currentTrack(), 0);
     EXPECT_EQ(rig.level(600, 700), 0);
 
     sound::SoundObject& se = rig.manager.getOrCreate(1);
     rig.manager.load(se, "se.wav");
-    rig.manager.setVolume(se, 400);
     rig.manager.play(se);
     rig.run(400);
-    EXPECT_NEAR(heard, rig.level(800, 1000), 1);
-    EXPECT_LT(heard, 8000 * 0.9);
+    EXPECT_NEAR(rig.level(800, 1000), 8000, 1);
 }
 
 TEST_F(CdAudioTest, ASavesRecordRequestsItsTrackOrStops) {

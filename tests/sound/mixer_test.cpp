@@ -1,5 +1,5 @@
-// The mixer on its own: bytes no write reached play as silence, and the sum becomes 16-bit samples
-// rounded as the output has always been.
+// The mixer on its own: bytes no write reached play as silence, a line's volume scales its channels
+// alone, and the sum becomes 16-bit samples rounded as the output has always been.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +34,29 @@ TEST(MixerTest, BytesNoWriteReachedAreSilence) {
         const int16_t expected = int16_t(((frame >= 100 && frame < 200) + (frame < 50)) * loud);
         ASSERT_EQ(out[frame * 2], expected) << frame;
         ASSERT_EQ(out[frame * 2 + 1], expected) << frame;
+    }
+}
+
+// Linear in the volume, as a mixer's fader; out of 0..1000 it is clamped.
+TEST(MixerTest, ALinesVolumeScalesItsChannelsAlone) {
+    const sound::PcmFormat format{1, sound::kOutputRate, 16};
+    const std::vector<uint8_t> level = {0x40, 0x1F};  // 8000
+    sound::Mixer mixer;
+    const struct {
+        int32_t set, kept;
+    } volumes[] = {{500, 500}, {-20, 0}, {1500, 1000}};
+    const sound::MixerLine lines[] = {sound::MixerLine::Wave, sound::MixerLine::Cd, sound::MixerLine::Midi};
+    for (size_t i = 0; i < 3; ++i) mixer.setLineVolume(lines[i], volumes[i].set);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(mixer.lineVolume(lines[i]), volumes[i].kept) << i;
+        auto channel = mixer.createChannel(format, 2, lines[i]);
+        ASSERT_TRUE(channel);
+        channel->write(0, level);
+        channel->setCentibels(0);
+        channel->start(true);
+        std::vector<int16_t> out(2);
+        mixer.mix(out);
+        EXPECT_EQ(out[0], 8 * volumes[i].kept) << i;
     }
 }
 

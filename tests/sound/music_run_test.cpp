@@ -74,12 +74,15 @@ TEST(MusicRun, RippedTrackLoopsIsSilencedAndStartsAgain) {
     }
 }
 
-// The wait counts from the request, whether or not the track was found; a click ends it.
+// The wait counts from the request, whether or not the track was found; a click anywhere ends it, and
+// so does Decide while the mouse is over the screen (its one area has the focus then).
 TEST(MusicRun, CdWaitWaitsFromTheRequestUnlessThePlayerClicks) {
     struct Case {
         const char* input;
         double endsAt;
-    } cases[] = {{"", 5500}, {"1200 click 10 10\n", 1200}};
+    } cases[] = {{"", 5500},
+                 {"1200 click 10 10\n", 1200},
+                 {"1100 move 630 470\n1300 key 13\n", 1300}};
     for (const Case& c : cases) {
         MusicGame g;
         writeFile(g.scratch.file("input.txt"), std::string_view(c.input));

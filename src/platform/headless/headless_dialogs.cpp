@@ -26,6 +26,13 @@ std::optional<std::string> HeadlessDialogs::presentSaveFileDialog(const std::str
     return std::nullopt;
 }
 
+VolumeDialogState HeadlessDialogs::presentVolumeDialog(const VolumeDialogState& opening, const VolumeChanged&,
+                                                       std::optional<BoxAnswer>) {
+    log("qeli: volume dialog [音量設定] " + std::to_string(opening.positions[0]) + " " +
+        std::to_string(opening.positions[1]) + " " + std::to_string(opening.positions[2]) + " -> OK\n");
+    return opening;
+}
+
 void HeadlessDialogs::log(const std::string& line) {
     if (line == m_lastLine) {
         ++m_repeats;

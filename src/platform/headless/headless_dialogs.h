@@ -4,7 +4,7 @@
 //   [X] message boxes answered by policy and logged
 //   [X] the window-size dialog: a scripted OK accepts its opening state, else it is cancelled
 //   [X] the save-file dialog: always cancelled, as no one can choose a folder
-//   [ ] no volume dialog yet
+//   [X] the volume dialog: closed as it opened, no slider moved
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,8 @@ public:
                                                                 std::optional<BoxAnswer> scripted) override;
     std::optional<std::string> presentSaveFileDialog(const std::string& title, const std::string& suggestedName,
                                                      std::optional<BoxAnswer> scripted) override;
+    VolumeDialogState presentVolumeDialog(const VolumeDialogState& opening, const VolumeChanged& changed,
+                                          std::optional<BoxAnswer> scripted) override;
 
 private:
     void flushRepeats();

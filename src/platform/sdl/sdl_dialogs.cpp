@@ -5,6 +5,7 @@
 
 #include "platform/desktop_file_chooser.h"
 #include "platform/sdl/sdl_dialog_view.h"
+#include "platform/sdl/sdl_volume_view.h"
 #include "platform/terminal_text.h"
 #include "platform/termination_signals.h"
 
@@ -17,6 +18,8 @@ constexpr int kBoxWindowWidth = 320;
 constexpr int kBoxWindowHeight = 120;
 constexpr int kDisplaySizeWindowWidth = 300;
 constexpr int kDisplaySizeWindowHeight = 190;
+constexpr int kVolumeWindowWidth = 360;
+constexpr int kVolumeWindowHeight = 210;
 constexpr int kPathPromptWindowWidth = 520;
 constexpr int kPathPromptWindowHeight = 120;
 
@@ -83,6 +86,26 @@ std::optional<DisplaySizeDialogState> SdlDialogs::presentDisplaySizeDialog(const
     window->showDialog(&view);
     if (!runModal(*window, [&] { return view.finished(); })) return std::nullopt;
     return view.result();
+}
+
+// Over the game's picture when the game window is on the screen, as the original's dialog belonged to
+// it; the game goes on meanwhile.
+VolumeDialogState SdlDialogs::presentVolumeDialog(const VolumeDialogState& opening, const VolumeChanged& changed,
+                                                  std::optional<BoxAnswer> scripted) {
+    if (scripted) return opening;
+    SdlWindow* game = m_presenter.shownGameWindow();
+    auto own = game ? nullptr : boxWindow("音量設定", m_wakeEvent, kVolumeWindowWidth, kVolumeWindowHeight);
+    SdlWindow* window = game ? game : own.get();
+    if (!window) {
+        std::fputs("qeli: the volume dialog could not be shown\n", stderr);
+        return opening;
+    }
+    SdlVolumeView view(opening, changed, !game);
+    window->showDialog(&view);
+    runModal(*window, [&] { return view.finished(); });
+    // A player who quit left the view on the window.
+    window->showDialog(nullptr);
+    return view.state();
 }
 
 std::optional<std::string> SdlDialogs::presentSaveFileDialog(const std::string& title, const std::string& suggestedName,

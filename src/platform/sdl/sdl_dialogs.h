@@ -5,7 +5,7 @@
 //       keys (sdl_box_view.h); a box's own window takes the box's size; a scripted answer is taken at once
 //   [X] the window-size dialog in a window of its own (sdl_dialog_view.h)
 //   [X] the save-file dialog: the desktop's (zenity, kdialog), else a path prompt of the engine's own
-//   [ ] no volume dialog yet
+//   [X] the volume dialog over the game's picture, or in a window of its own (sdl_volume_view.h)
 #pragma once
 
 #include <functional>
@@ -23,6 +23,8 @@ public:
                                                                 std::optional<BoxAnswer> scripted) override;
     std::optional<std::string> presentSaveFileDialog(const std::string& title, const std::string& suggestedName,
                                                      std::optional<BoxAnswer> scripted) override;
+    VolumeDialogState presentVolumeDialog(const VolumeDialogState& opening, const VolumeChanged& changed,
+                                          std::optional<BoxAnswer> scripted) override;
 
 private:
     // Draws the box in `window` (filling it when `alone`) and handles events until it is answered or
