@@ -4,6 +4,7 @@
 #include "files/error_log.h"
 #include "files/file_utilities.h"
 #include "files/system_file.h"
+#include "graphics/bmp_encoder.h"
 #include "graphics/layer_set.h"
 #include "interaction/history_block.h"
 #include "saved/slot_file.h"
@@ -149,6 +150,15 @@ bool SlotStore::copy(int32_t from, int32_t to) {
 bool SlotStore::changeComment(int32_t slot, const std::string& comment) {
     auto bytes = readSlotFile(fileName(slot));
     return bytes && saved::appendComment(*bytes, comment).ok() && files::writeSystemFile(fileName(slot), *bytes, true);
+}
+
+bool SlotStore::changeThumbnail(int32_t slot, const std::string& name) {
+    auto bytes = readSlotFile(fileName(slot));
+    graphics::LayerSet* set = m_app.renderer.layers();
+    graphics::Surface picture;
+    if (!bytes || !set || !set->graphicLoader().load(picture, name).ok()) return false;
+    const std::vector<uint8_t> bmp = graphics::thumbnailBmp(picture, thumbnailWidth, thumbnailHeight);
+    return saved::appendThumbnail(*bytes, bmp).ok() && files::writeSystemFile(fileName(slot), *bytes, true);
 }
 
 void SlotStore::deleteAutomaticSaves() {

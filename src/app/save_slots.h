@@ -39,6 +39,9 @@ public:
     // Copies a slot file (the target is replaced whole); false when the source is missing.
     bool copy(int32_t from, int32_t to);
     bool changeComment(int32_t slot, const std::string& comment);
+    // The graphic `name`, stretched to the thumbnail size, becomes the slot's thumbnail; false when
+    // the slot is not a save or the graphic does not load.
+    bool changeThumbnail(int32_t slot, const std::string& name);
     // Slot 0 and the side save: deleted when the game thread starts and at the end.
     void deleteAutomaticSaves();
 
