@@ -20,6 +20,14 @@ namespace fs = std::filesystem;
 
 std::vector<uint8_t> bytesOf(const fs::path& file) { return platform::readWholeFile(file.string()).value_or(std::vector<uint8_t>{}); }
 
+// A slot's thumbnail as `qeli-tool save thumbnail` writes it into `png`.
+graphics::Surface thumbnailOf(const fs::path& slot, const fs::path& png) {
+    graphics::Surface thumbnail;
+    EXPECT_EQ(runTool("save thumbnail " + slot.string() + " " + png.string()).exitCode, 0) << slot;
+    EXPECT_TRUE(graphics::loadFromMemory(thumbnail, bytesOf(png))) << slot;
+    return thumbnail;
+}
+
 TEST(SaveSlotRun, AFailedWriteKeepsTheOldSlotAndSaysSo) {
     ScratchFolder game;
     writeFile(game.path() / "start.qls", "SaveDataSave(4, \"new\")\nFlag[1] = SaveDataCheck(4)\n");
@@ -84,10 +92,8 @@ TEST(SaveSlotRun, ThumbnailChangeStretchesThePictureIntoASave) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(bytesOf(game.path() / "savedata.005"), foreign);
     for (auto [slot, colour] : {std::pair{"1", 0x0000FFu}, std::pair{"2", 0xFFFFFFu}}) {
-        const std::string png = (game.path() / (std::string(slot) + ".png")).string();
-        ASSERT_EQ(runTool("save thumbnail " + (game.path() / ("savedata.00" + std::string(slot))).string() + " " + png).exitCode, 0);
-        graphics::Surface thumbnail;
-        ASSERT_TRUE(graphics::loadFromMemory(thumbnail, bytesOf(png)));
+        graphics::Surface thumbnail =
+            thumbnailOf(game.path() / ("savedata.00" + std::string(slot)), game.path() / (std::string(slot) + ".png"));
         EXPECT_EQ((std::array{thumbnail.width(), thumbnail.height()}), (std::array{80, 60}));
         EXPECT_EQ(thumbnail.pixel(79, 59) & 0xFFFFFF, colour) << slot;
     }
@@ -140,10 +146,7 @@ TEST(SaveSlotRun, ANewProcessWithLoadGoesOnFromTheSave) {
     ASSERT_EQ(json->members["frames"].items.size(), 2u);
     EXPECT_EQ(json->members["frames"].items[1].members["script"].text, "scene.txt");
     EXPECT_EQ(json->members["frames"].items[1].members["position"].number, 0);
-    const std::string png = (game.path() / "thumb.png").string();
-    ASSERT_EQ(runTool("save thumbnail " + slot + " " + png).exitCode, 0);
-    graphics::Surface thumbnail;
-    ASSERT_TRUE(graphics::loadFromMemory(thumbnail, bytesOf(png)));
+    graphics::Surface thumbnail = thumbnailOf(slot, game.path() / "thumb.png");
     EXPECT_EQ(thumbnail.pixel(30, 30) & 0xFFFFFF, 0xFFFFFFu) << "white around the picture";
     EXPECT_EQ(thumbnail.pixel(14, 14) & 0xFFFFFF, 0x0000FFu) << "the blue picture at 100, 100 is at 12.5, 12.5";
 }
