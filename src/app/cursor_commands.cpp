@@ -29,6 +29,17 @@ std::shared_ptr<platform::Cursor> loadNamedCursor(script::ScriptContext& context
     return name.empty() ? nullptr : files::loadCursorFile(context.files, name);
 }
 
+}  // namespace
+
+void reloadCursors(script::ScriptContext& context, bool showNormal) {
+    const files::EngineSettings& settings = context.settings;
+    auto normal = loadNamedCursor(context, settings.normalCursorName, settings.normalCursorDefaultName);
+    auto select = loadNamedCursor(context, settings.selectCursorName, settings.selectCursorDefaultName);
+    if (context.services.window) context.services.window->useCursors(std::move(normal), std::move(select), showNormal);
+}
+
+namespace {
+
 // CursorLoad(kind [, file]): kind 0 names the normal cursor, 1 the select cursor; without a file the
 // name goes back to default.ini's. Both cursors are then loaded again; one that does not load keeps
 // the cursor in use.
@@ -38,9 +49,7 @@ std::optional<CommandResult> CursorLoad(script::ScriptContext& context, int32_t 
     std::string name = count >= 2 ? params[1].str() : "";
     if (kind == 0) settings.normalCursorName = std::move(name);
     if (kind == 1) settings.selectCursorName = std::move(name);
-    auto normal = loadNamedCursor(context, settings.normalCursorName, settings.normalCursorDefaultName);
-    auto select = loadNamedCursor(context, settings.selectCursorName, settings.selectCursorDefaultName);
-    if (context.services.window) context.services.window->useCursors(std::move(normal), std::move(select), kind == 0);
+    reloadCursors(context, kind == 0);
     return std::nullopt;
 }
 

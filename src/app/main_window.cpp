@@ -257,8 +257,8 @@ void classMainWindow::onSlotCommand(uint32_t id) {
         // The game thread stops before its next command, so that the state does not change while
         // it is written.
         m_context.gate.reset();
-        // TODO: write the slot (comment: the window title) once save slots exist.
-        ask("セーブします。よろしいですか？");
+        if (ask("セーブします。よろしいですか？") && m_context.services.saves)
+            m_context.services.saves->requestMenuSave(static_cast<int32_t>(id - 48000), title());
         m_context.gate.set();
     } else if (id >= LoadSlotFirst && id <= LoadSlotLast && m_interaction.modes.loadEnable) {
         if (!ask("ロードします。よろしいですか？")) return;

@@ -57,6 +57,13 @@ std::optional<script::CommandResult> SaveDataCommentChange(script::ScriptContext
     return std::nullopt;
 }
 
+std::optional<script::CommandResult> SaveDataThumbnailChange(script::ScriptContext& context, int32_t,
+                                                             const script::Param* params) {
+    SlotStore* slots = slotsOf(context);
+    if (slots && isSlot(params[0].value)) slots->changeThumbnail(params[0].value, params[1].str());
+    return std::nullopt;
+}
+
 // Index([text]): the text later saves carry for the load screen; without one, none.
 std::optional<script::CommandResult> Index(script::ScriptContext& context, int32_t count, const script::Param* params) {
     if (SlotStore* slots = slotsOf(context)) slots->indexText = count >= 1 ? params[0].str() : "";
@@ -70,6 +77,7 @@ constexpr script::CommandBinding kRows[] = {
     {"SaveDataDelete", SaveDataDelete, "1"},
     {"SaveDataCopy", SaveDataCopy, "2"},
     {"SaveDataCommentChange", SaveDataCommentChange, "2"},
+    {"SaveDataThumbnailChange", SaveDataThumbnailChange, "2"},
     {"Index", Index, "0-1"},
 };
 

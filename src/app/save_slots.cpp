@@ -4,6 +4,7 @@
 #include "files/error_log.h"
 #include "files/file_utilities.h"
 #include "files/system_file.h"
+#include "graphics/bmp_encoder.h"
 #include "graphics/layer_set.h"
 #include "interaction/history_block.h"
 #include "saved/slot_file.h"
@@ -52,15 +53,42 @@ bool SlotStore::writeSave(const std::string& name, const std::string& comment) {
 }
 
 bool SlotStore::save(script::ScriptContext& context, int32_t slot, const std::string& comment) {
+    return saveSlot(context, slot, comment, sideSaveName());
+}
+
+bool SlotStore::saveSlot(script::ScriptContext& context, int32_t slot, const std::string& comment,
+                         const std::string& kept) {
     if (slot < 0 || slot > saved::kLastSlot) return false;
-    // Inside a sub-menu script the state to keep is the one written when it opened.
+    // Inside a sub-menu script the state to keep is one written before it opened.
     const script::ScriptRecord* top = context.top();
-    if (top && top->subMenuMark && files::fileExists(sideSaveName())) {
-        auto bytes = readSlotFile(sideSaveName());
+    if (top && top->subMenuMark && files::fileExists(kept)) {
+        auto bytes = readSlotFile(kept);
         if (!bytes || !saved::appendComment(*bytes, comment).ok()) return false;
         return files::writeSystemFile(fileName(slot), *bytes, true);
     }
     return writeSave(fileName(slot), comment);
+}
+
+void SlotStore::requestMenuSave(int32_t slot, const std::string& comment) {
+    {
+        std::lock_guard lock(m_menuSaveLock);
+        m_menuSave = MenuSave{slot, comment};
+        m_menuSavePending = true;
+    }
+    m_app.context.wake.wake();
+}
+
+// Inside a sub-menu script the menu's saves keep the choice point (slot 0), where the game's own
+// saves keep the state from before the sub-menu opened.
+void SlotStore::takeMenuSave(script::ScriptContext& context) {
+    if (!m_menuSavePending.load()) return;
+    std::optional<MenuSave> request;
+    {
+        std::lock_guard lock(m_menuSaveLock);
+        request.swap(m_menuSave);
+        m_menuSavePending = false;
+    }
+    if (request) saveSlot(context, request->slot, request->comment, fileName(0));
 }
 
 void SlotStore::saveChoicePoint(script::ScriptContext& context) {
@@ -122,6 +150,15 @@ bool SlotStore::copy(int32_t from, int32_t to) {
 bool SlotStore::changeComment(int32_t slot, const std::string& comment) {
     auto bytes = readSlotFile(fileName(slot));
     return bytes && saved::appendComment(*bytes, comment).ok() && files::writeSystemFile(fileName(slot), *bytes, true);
+}
+
+bool SlotStore::changeThumbnail(int32_t slot, const std::string& name) {
+    auto bytes = readSlotFile(fileName(slot));
+    graphics::LayerSet* set = m_app.renderer.layers();
+    graphics::Surface picture;
+    if (!bytes || !set || !set->graphicLoader().load(picture, name).ok()) return false;
+    const std::vector<uint8_t> bmp = graphics::thumbnailBmp(picture, thumbnailWidth, thumbnailHeight);
+    return saved::appendThumbnail(*bytes, bmp).ok() && files::writeSystemFile(fileName(slot), *bytes, true);
 }
 
 void SlotStore::deleteAutomaticSaves() {

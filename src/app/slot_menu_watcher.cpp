@@ -2,7 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "app/popup_menu.h"
@@ -10,6 +9,9 @@
 #include "files/loose_file_name.h"
 #include "platform/directory_watch.h"
 #include "platform/main_thread.h"
+#include "platform/text_encoding.h"
+#include "saved/slot_file.h"
+#include "saved/slot_summary.h"
 
 namespace qeli::app {
 
@@ -20,12 +22,6 @@ constexpr uint32_t kWatchSliceMs = 100;
 constexpr int kPollSlices = 10;
 // The original compared the entries' first 32 bytes to decide whether to touch the menu.
 constexpr size_t kComparedBytes = 32;
-
-std::string slotFileName(const std::string& saveFolder, int slot) {
-    char name[32];
-    std::snprintf(name, sizeof name, "savedata.%03d", slot);
-    return saveFolder + name;
-}
 
 // Local calendar time from the original system's file time (100 ns units since 1601, local time).
 std::optional<std::tm> localTime(uint64_t fileTime) {
@@ -39,11 +35,13 @@ std::optional<std::tm> localTime(uint64_t fileTime) {
 }  // namespace
 
 SlotEntry readSlotEntry(const std::string& saveFolder, int slot) {
-    auto times = files::fileTimes(slotFileName(saveFolder, slot));
+    const std::string name = saved::slotFileName(saveFolder, slot);
+    auto times = files::fileTimes(name);
     std::optional<std::tm> written;
     if (times) written = localTime(times->lastWrite);
-    // TODO: append the slot's comment once save slots can be read.
-    return {slot, slotEntryText(slot, times.has_value(), written, ""), times.has_value()};
+    // The menu shows text as the desktop does; the comment is the game's own encoding.
+    std::string comment = times ? platform::cp932ToUtf8(saved::readSlotComment(name).value_or("")) : "";
+    return {slot, slotEntryText(slot, times.has_value(), written, comment), times.has_value()};
 }
 
 void SlotMenuWatcher::start(const std::string& saveFolder, ChangeHandler changed) {

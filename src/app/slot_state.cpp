@@ -4,8 +4,10 @@
 
 #include "app/application.h"
 #include "app/save_slots.h"
+#include "app/system_commands.h"
 #include "graphics/bmp_encoder.h"
 #include "graphics/layer_set.h"
+#include "interaction/mode_icons.h"
 #include "platform/clock.h"
 
 namespace qeli::app {
@@ -42,6 +44,12 @@ EngineState SlotStore::capture() {
     s.drawStopped = m_app.renderer.drawStopped();
     s.normalCursor = m_app.settings.normalCursorName;
     s.selectCursor = m_app.settings.selectCursorName;
+    s.cdTrack = m_app.sound.cd().stored.track;
+    s.cdLoop = m_app.sound.cd().stored.loop != 0;
+    const interaction::KeyWaitSettings& keyWait = m_app.interaction.keyWait;
+    s.keyWaitIconOn = keyWait.iconOn ? 1 : 0;
+    s.keyWaitIconNumber = keyWait.iconCell;
+    s.keyWaitFunction = keyWait.functionMask;
     return s;
 }
 
@@ -107,8 +115,28 @@ void SlotStore::apply(EngineState& state) {
     uint32_t now = uint32_t(platform::nowMs());
     for (size_t i = 0; i < state.timers.size(); ++i) context.timers[i] = uint32_t(state.timers[i]) + now;
     context.tteValue = uint32_t(state.tteValue);
+    restoreKeyWait(state);
+    restoreCursors(state);
+    m_app.sound.cd().resume({state.cdTrack, state.cdLoop ? 1 : 0});
+    interaction::synchroniseModeIcons(context);
     m_app.renderer.setDrawStopped(state.drawStopped);
     if (!state.drawStopped) m_app.renderer.drawNow();
+}
+
+void SlotStore::restoreKeyWait(const EngineState& state) {
+    interaction::KeyWaitSettings& keyWait = m_app.interaction.keyWait;
+    keyWait.iconOn = state.keyWaitIconOn != 0;
+    keyWait.functionMask = state.keyWaitFunction;
+    // The icon number and the cursors are in every save; the game's settings say whether a load takes them.
+    if (m_app.settings.saveDataIntoKeyWaitIconNumber) keyWait.iconCell = state.keyWaitIconNumber;
+}
+
+void SlotStore::restoreCursors(const EngineState& state) {
+    files::EngineSettings& settings = m_app.settings;
+    if (!settings.saveDataIntoMouseCursor || (state.normalCursor.empty() && state.selectCursor.empty())) return;
+    if (!state.normalCursor.empty()) settings.normalCursorName = state.normalCursor;
+    if (!state.selectCursor.empty()) settings.selectCursorName = state.selectCursor;
+    reloadCursors(m_app.context, !state.normalCursor.empty());
 }
 
 }  // namespace qeli::app

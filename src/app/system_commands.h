@@ -12,6 +12,9 @@ namespace qeli::app {
 std::span<const script::CommandBinding> systemCommandRows();
 std::span<const script::CommandBinding> clockCommandRows();
 std::span<const script::CommandBinding> cursorCommandRows();
+// Loads both cursors again from their current names (default.ini's when none is set); `showNormal`
+// makes the window show the normal one now.
+void reloadCursors(script::ScriptContext& context, bool showNormal);
 std::span<const script::CommandBinding> shellCommandRows();
 std::span<const script::CommandBinding> fileCommandRows();
 

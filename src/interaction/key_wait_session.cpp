@@ -254,12 +254,14 @@ bool KeyWaitSession::actOnUserArea(int32_t result) {
     return false;
 }
 
-// The waiting command runs again once the nested script has ended. The temporary save the game
-// keeps before a sub-menu (savedata.---) is the save slots' to write.
+// The waiting command runs again once the nested script has ended; the state before it is kept in
+// savedata.---, which a save from inside the nested script copies.
 void KeyWaitSession::startNested(const std::string& script, bool keepSounds) {
     script::ScriptRecord* frame = m_c.top();
     if (!frame) return;
     frame->nextPosition = frame->currentPosition;
+    if (m_c.services.saves) m_c.services.saves->saveBeforeSubMenu(m_c);
+    m_c.subMenuOrigin = 0;
     if (script::ScriptRecord* nested = script::pushScript(m_c, script)) nested->subMenuMark = 1;
     m_keepSounds = keepSounds;
 }

@@ -82,4 +82,6 @@ files::Status appendComment(std::vector<uint8_t>& file, const std::string& comme
     return appendBlock(file, 16, bytes);
 }
 
+files::Status appendThumbnail(std::vector<uint8_t>& file, std::span<const uint8_t> bmp) { return appendBlock(file, 48, bmp); }
+
 }  // namespace qeli::saved

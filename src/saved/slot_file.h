@@ -45,5 +45,7 @@ std::string sideSaveFileName(const std::string& folder);
 // Appends a comment to an existing slot file and points the header at it; refused for bytes that
 // are not a slot file.
 files::Status appendComment(std::vector<uint8_t>& file, const std::string& comment);
+// Appends a thumbnail (a whole BMP file) likewise.
+files::Status appendThumbnail(std::vector<uint8_t>& file, std::span<const uint8_t> bmp);
 
 }  // namespace qeli::saved

@@ -180,6 +180,7 @@ bool step(ScriptContext& context) {
     RunControl& run = context.run;
     while (record->currentPosition < tables.length) {
         context.gate.wait();
+        if (context.services.saves) context.services.saves->takeMenuSave(context);
         if (context.services.reading) context.services.reading->beforeCommand(context);
         const int32_t p = std::max(record->currentPosition, 0);
         if (record->readFlags) {

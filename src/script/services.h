@@ -141,6 +141,11 @@ public:
     virtual void saveChoicePoint(ScriptContext& context) = 0;
     // The automatic save before a mouse choice or a sub-menu script opens (savedata.---).
     virtual void saveBeforeSubMenu(ScriptContext& context) = 0;
+    // A save entry of the game window's menu (main thread): the game thread writes it before its
+    // next command or at its wait's next turn, so the main thread never waits for the layer lock.
+    virtual void requestMenuSave(int32_t slot, const std::string& comment) = 0;
+    // Game thread: writes the save the menu asked for, if any.
+    virtual void takeMenuSave(ScriptContext& context) = 0;
 };
 
 struct Services {

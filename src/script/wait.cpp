@@ -13,6 +13,8 @@ constexpr uint32_t kRecheckMs = 100;
 
 WaitEnd waitFor(ScriptContext& context, const WaitRule& rule) {
     for (;;) {
+        // The game stands still here, so a save the menu asked for is written at once.
+        if (context.services.saves) context.services.saves->takeMenuSave(context);
         if (rule.done && rule.done()) return WaitEnd::Done;
         uint32_t slice = kRecheckMs;
         if (rule.timeoutMs) {

@@ -29,7 +29,12 @@ std::vector<SoundRecord> soundRecords(SoundManager& manager) {
 }
 
 void restoreSounds(SoundManager& manager, const std::vector<SoundRecord>& records) {
-    manager.deleteEverything();
+    {
+        // The sounds of before fade out over half a second beside the loaded ones, which no
+        // longer see them.
+        auto lock = manager.guard();
+        for (SoundObject& sound : manager.objects()) manager.fadeOutStopAndDelete(sound, kLoadFadeMs);
+    }
     for (const SoundRecord& record : records) {
         auto lock = manager.guard();
         SoundObject& sound = manager.getOrCreate(record.number);

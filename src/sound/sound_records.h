@@ -29,7 +29,9 @@ bool syncSoundRecord(saved::Serializer& serializer, SoundRecord& record);
 
 // The records of every sound object whose delete flag is clear.
 std::vector<SoundRecord> soundRecords(SoundManager& manager);
-// Replaces every sound with the recorded ones; looping sounds that were playing start again.
+// Replaces every sound with the recorded ones; looping sounds that were playing start again, and
+// the sounds of before fade out over kLoadFadeMs.
+constexpr int32_t kLoadFadeMs = 500;
 void restoreSounds(SoundManager& manager, const std::vector<SoundRecord>& records);
 
 }  // namespace qeli::sound

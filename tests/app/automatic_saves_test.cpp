@@ -9,7 +9,10 @@
 #include "app/application.h"
 #include "platform/file_system.h"
 #include "saved/slot_file.h"
+#include "platform/clock.h"
+#include "script/interpreter.h"
 #include "script/script_loader.h"
+#include "script/wait.h"
 #include "support/engine_fixture.h"
 #include "support/files_helpers.h"
 
@@ -107,6 +110,55 @@ TEST_F(AutomaticSaves, TheHistoryIsSavedOnlyWhenTheSettingsSaySo) {
             EXPECT_EQ(ring.page(0), page);
         }
     }
+}
+
+// The CD track and the key-wait icon's switch come back with every load; the icon number and the
+// cursors only when the settings take them from saves.
+TEST_F(AutomaticSaves, ALoadBringsBackTheCdTrackTheKeyWaitIconAndTheCursors) {
+    for (bool taken : {true, false}) {
+        app->settings.saveDataIntoKeyWaitIconNumber = taken;
+        app->settings.saveDataIntoMouseCursor = taken;
+        app->sound.cd().stored = {4, 1};
+        app->interaction.keyWait.iconOn = true;
+        app->interaction.keyWait.iconCell = 3;
+        app->interaction.keyWait.functionMask = 0x15;
+        app->settings.normalCursorName = "hand.cur";
+        app->settings.selectCursorName = "";
+        ASSERT_TRUE(app->saves.save(app->context, 7, ""));
+
+        app->sound.cd().stored = {};
+        app->interaction.keyWait.iconOn = false;
+        app->interaction.keyWait.iconCell = 9;
+        app->interaction.keyWait.functionMask = 0x7FF;
+        app->settings.normalCursorName = "arrow.cur";
+        app->settings.selectCursorName = "finger.cur";
+        ASSERT_TRUE(app->saves.load(app->context, 7));
+        EXPECT_EQ(app->sound.cd().stored, (sound::CdTrackRecord{4, 1})) << taken;
+        EXPECT_TRUE(app->interaction.keyWait.iconOn) << taken;
+        EXPECT_EQ(app->interaction.keyWait.functionMask, 0x15) << taken;
+        EXPECT_EQ(app->interaction.keyWait.iconCell, taken ? 3 : 9);
+        EXPECT_EQ(app->settings.normalCursorName, taken ? "hand.cur" : "arrow.cur");
+        EXPECT_EQ(app->settings.selectCursorName, "finger.cur") << "a save without a select cursor keeps the one in use";
+    }
+}
+
+// The menu's save is written by the game thread where it stands still: before its next command,
+// or at the next turn of a wait. Inside a sub-menu script it keeps the choice point.
+TEST_F(AutomaticSaves, AMenuSaveIsWrittenBeforeTheNextCommandOrInAWait) {
+    app->saves.requestMenuSave(4, "title");
+    EXPECT_FALSE(fs::exists(folder.file("savedata.004"))) << "not on the asking thread";
+    script::step(app->context);
+    EXPECT_EQ(slotFile("savedata.004").comment, "title");
+    ASSERT_TRUE(app->saves.load(app->context, 4));
+    EXPECT_EQ(app->context.flags[1], 0) << "saved before the scene's first command ran";
+
+    app->saves.saveChoicePoint(app->context);
+    app->context.top()->subMenuMark = 1;
+    app->saves.requestMenuSave(5, "in menu");
+    script::waitFor(app->context, script::WaitRule::forTime(platform::nowMs(), 10));
+    saved::SlotFile copy = slotFile("savedata.005");
+    EXPECT_EQ(copy.comment, "in menu");
+    EXPECT_EQ(copy.embeddedSave, std::vector<uint8_t>{}) << "a copy of slot 0, which holds no slot 0";
 }
 
 TEST_F(AutomaticSaves, NoChoicePointSaveWhileALoadIsPending) {

@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
+#include "saved/slot_file.h"
 #include "support/engine_fixture.h"
 
 namespace qeli::app {
@@ -130,6 +131,34 @@ TEST_F(GameWindowTest, LoadFromTheMenuAsksAndRequestsTheSlot) {
     EXPECT_EQ(platform::shownMessageBoxes().back().request.text, "ロードします。よろしいですか？");
     EXPECT_EQ(context->run.loadRequest, 1);
     EXPECT_EQ(context->run.loadSlot, 3);
+}
+
+// The menu only asks for the save, with the window's title as its comment; the game thread writes it.
+struct MenuSaveRequests : script::SaveSlots {
+    std::vector<std::pair<int32_t, std::string>> requested;
+    bool load(script::ScriptContext&, int32_t) override { return false; }
+    bool save(script::ScriptContext&, int32_t, const std::string&) override { return false; }
+    void saveChoicePoint(script::ScriptContext&) override {}
+    void saveBeforeSubMenu(script::ScriptContext&) override {}
+    void requestMenuSave(int32_t slot, const std::string& comment) override { requested.emplace_back(slot, comment); }
+    void takeMenuSave(script::ScriptContext&) override {}
+};
+
+TEST_F(GameWindowTest, SaveFromTheMenuAsksThenRequestsTheSlotWithTheTitle) {
+    MenuSaveRequests saves;
+    context->services.saves = &saves;
+    window->setTitle("chapter 2");
+    send(wm::Command, menu_id::SaveSlotFirst + 4);
+    EXPECT_TRUE(platform::shownMessageBoxes().empty()) << "saving is disabled";
+    interaction.modes.saveEnable = 1;
+    for (platform::BoxAnswer answer : {platform::BoxAnswer::Cancel, platform::BoxAnswer::Ok}) {
+        platform::queueMessageBoxAnswer(answer);
+        send(wm::Command, menu_id::SaveSlotFirst + 4);
+        EXPECT_TRUE(context->gate.isSet()) << "the game goes on after the question";
+    }
+    EXPECT_EQ(platform::shownMessageBoxes().back().request.text, "セーブします。よろしいですか？");
+    EXPECT_EQ(saves.requested, (std::vector<std::pair<int32_t, std::string>>{{5, "chapter 2"}}));
+    context->services.saves = nullptr;
 }
 
 TEST_F(GameWindowTest, KeysAndButtonsAreCounted) {
@@ -332,7 +361,12 @@ TEST_F(GameWindowTest, SlotEntriesFollowTheSaveFolder) {
     EXPECT_EQ(entryText(menu_id::SaveSlotFirst + 1), "02: ---------------------------------------- ");
     EXPECT_TRUE(platform::findMenuItem(window->popupMenu(), menu_id::LoadSlotFirst + 1)->greyed);
 
-    std::ofstream(folder.file("savedata.002")) << "slot";
+    std::vector<uint8_t> bytes;
+    saved::Serializer out(bytes);
+    saved::SlotFile slot;
+    slot.comment = "\x8F\xCD";  // 章, as the game's title would hold it
+    saved::syncSlotFile(out, slot, [](saved::Serializer&) {});
+    std::ofstream(folder.file("savedata.002"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (entryText(menu_id::SaveSlotFirst + 1).starts_with("02: -") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -340,7 +374,8 @@ TEST_F(GameWindowTest, SlotEntriesFollowTheSaveFolder) {
     }
     std::string text = entryText(menu_id::SaveSlotFirst + 1);
     EXPECT_TRUE(text.starts_with("02:[ 20")) << text;
-    EXPECT_EQ(text.size(), std::string("02:[ 2026/12/11 12:34 ]    ").size());
+    EXPECT_EQ(text.size(), std::string("02:[ 2026/12/11 12:34 ]    章").size());
+    EXPECT_TRUE(text.ends_with("]    章")) << text;
     EXPECT_EQ(entryText(menu_id::LoadSlotFirst + 1), text);
     EXPECT_FALSE(platform::findMenuItem(window->popupMenu(), menu_id::LoadSlotFirst + 1)->greyed);
 }

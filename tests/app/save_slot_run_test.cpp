@@ -2,6 +2,7 @@
 // commands copy, change and delete files as games expect.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "graphics/graphic_decoding.h"
@@ -18,6 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<uint8_t> bytesOf(const fs::path& file) { return platform::readWholeFile(file.string()).value_or(std::vector<uint8_t>{}); }
+
+// A slot's thumbnail as `qeli-tool save thumbnail` writes it into `png`.
+graphics::Surface thumbnailOf(const fs::path& slot, const fs::path& png) {
+    graphics::Surface thumbnail;
+    EXPECT_EQ(runTool("save thumbnail " + slot.string() + " " + png.string()).exitCode, 0) << slot;
+    EXPECT_TRUE(graphics::loadFromMemory(thumbnail, bytesOf(png))) << slot;
+    return thumbnail;
+}
 
 TEST(SaveSlotRun, AFailedWriteKeepsTheOldSlotAndSaysSo) {
     ScratchFolder game;
@@ -64,6 +73,30 @@ TEST(SaveSlotRun, SlotCommandsCopyChangeAndDelete) {
     // The comment is appended and the header points at it.
     const uint32_t at = second[16] | second[17] << 8 | second[18] << 16;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.data() + at)), "second");
+}
+
+// A replaced thumbnail is the picture stretched to the thumbnail's size; a foreign file and a
+// picture that does not load change nothing.
+TEST(SaveSlotRun, ThumbnailChangeStretchesThePictureIntoASave) {
+    ScratchFolder game;
+    fs::copy_file(fs::path(QELI_SOURCE_DIR) / "tests/games/save_and_load/blue.bmp", game.path() / "blue.bmp");
+    writeFile(game.path() / "start.qls",
+              "SaveDataSave(1, \"a\")\n"
+              "SaveDataCopy(1, 2)\n"
+              "SaveDataThumbnailChange(1, \"blue.bmp\")\n"
+              "SaveDataThumbnailChange(2, \"missing.bmp\")\n"
+              "SaveDataThumbnailChange(5, \"blue.bmp\")\n");
+    writeFile(game.path() / "savedata.005", "not a save file at all, but long enough to have a header......");
+    const std::vector<uint8_t> foreign = bytesOf(game.path() / "savedata.005");
+    QeliRun run = runQeliHeadless(game.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(bytesOf(game.path() / "savedata.005"), foreign);
+    for (auto [slot, colour] : {std::pair{"1", 0x0000FFu}, std::pair{"2", 0xFFFFFFu}}) {
+        graphics::Surface thumbnail =
+            thumbnailOf(game.path() / ("savedata.00" + std::string(slot)), game.path() / (std::string(slot) + ".png"));
+        EXPECT_EQ((std::array{thumbnail.width(), thumbnail.height()}), (std::array{80, 60}));
+        EXPECT_EQ(thumbnail.pixel(79, 59) & 0xFFFFFF, colour) << slot;
+    }
 }
 
 // A game saved inside a called script and started again with --load in a new process goes on from
@@ -113,10 +146,7 @@ TEST(SaveSlotRun, ANewProcessWithLoadGoesOnFromTheSave) {
     ASSERT_EQ(json->members["frames"].items.size(), 2u);
     EXPECT_EQ(json->members["frames"].items[1].members["script"].text, "scene.txt");
     EXPECT_EQ(json->members["frames"].items[1].members["position"].number, 0);
-    const std::string png = (game.path() / "thumb.png").string();
-    ASSERT_EQ(runTool("save thumbnail " + slot + " " + png).exitCode, 0);
-    graphics::Surface thumbnail;
-    ASSERT_TRUE(graphics::loadFromMemory(thumbnail, bytesOf(png)));
+    graphics::Surface thumbnail = thumbnailOf(slot, game.path() / "thumb.png");
     EXPECT_EQ(thumbnail.pixel(30, 30) & 0xFFFFFF, 0xFFFFFFu) << "white around the picture";
     EXPECT_EQ(thumbnail.pixel(14, 14) & 0xFFFFFF, 0x0000FFu) << "the blue picture at 100, 100 is at 12.5, 12.5";
 }

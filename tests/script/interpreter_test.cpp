@@ -381,6 +381,8 @@ struct FakeSlots : SaveSlots {
     bool save(ScriptContext&, int32_t, const std::string&) override { return false; }
     void saveChoicePoint(ScriptContext&) override {}
     void saveBeforeSubMenu(ScriptContext&) override {}
+    void requestMenuSave(int32_t, const std::string&) override {}
+    void takeMenuSave(ScriptContext&) override {}
 };
 
 TEST_F(Interpreter, ALoadRequestReplacesTheStackOnlyWhenTheSlotIsRead) {

@@ -2,6 +2,7 @@
 // capture says which file played and how loud.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "sound/ogg_stream.h"
@@ -224,9 +225,18 @@ TEST_F(SoundEngineTest, RecordsRoundTripAndRestartOnlyLoopingSounds) {
     EXPECT_EQ(restored.manager.state(*back), 2);
     EXPECT_EQ(restored.manager.state(*restored.manager.find(2)), 0);
 
-    // A record pointing past the file ends the restore there.
+    // A record pointing past the file ends the restore there. The sounds of before are out of
+    // reach at once but fade out over half a second, the playing one audible until then.
+    SoundObject* before = restored.manager.find(1);
     file.resize(file.size() - 3);
     restore(restored);
+    EXPECT_EQ(std::ranges::count_if(restored.manager.objects(), [](const SoundObject& s) { return !s.deleteFlag; }), 1);
+    EXPECT_NE(restored.manager.find(1), before);
+    EXPECT_TRUE(before->deleteFlag && before->stopAfterFade);
+    restored.manager.tick(sound::kLoadFadeMs / 2);
+    EXPECT_EQ(restored.manager.state(*before), 2);
+    restored.manager.tick(sound::kLoadFadeMs);
+    restored.manager.tick(100);
     EXPECT_EQ(restored.manager.objects().size(), 1u);
 }
 
