@@ -47,7 +47,6 @@ void runOnce(Application& app) {
     app.interaction.modes.skipNoDraw = 0;
     freshLayerSet(app);
     text::startRun(app.context);
-    // TODO: switch the weather off when that subsystem exists.
     std::string first = "start.qls";
     if (run.restartScriptName) {
         first = std::move(*run.restartScriptName);

@@ -10,7 +10,6 @@ namespace qeli::graphics {
 
 namespace {
 
-// TODO: the weather background picture once weather effects exist.
 std::optional<CommandResult> DrawStop(ScriptContext& c, int32_t, const Param*) {
     rendererOf(c).stopDrawing();
     return std::nullopt;

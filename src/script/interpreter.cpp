@@ -228,7 +228,7 @@ RunResult run(ScriptContext& context) {
             }
             if (run.restart.load() == 1) {
                 context.popAll();
-                // TODO: fade every sound of the interpreter's list out over 500 ms, when sound exists.
+                // TODO: fade every sound out over 500 ms, through a service of the sound floor (as a load does).
                 platform::sleepMs(kRestartSettleMs);
                 break;
             }
