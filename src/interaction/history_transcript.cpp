@@ -34,7 +34,7 @@ std::string transcriptOf(const HistoryPage& page, int32_t nameWindow) {
     for (const CharacterRecord& r : page.characters)
         if (std::ranges::find(windows, r.window) == windows.end()) windows.push_back(r.window);
     // The speaker first.
-    std::ranges::stable_partition(windows, [&](int32_t w) { return w == nameWindow; });
+    std::stable_partition(windows.begin(), windows.end(), [&](int32_t w) { return w == nameWindow; });
     std::string paragraph;
     for (int32_t window : windows) {
         const std::string text = windowText(page, window);
