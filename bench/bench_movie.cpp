@@ -29,12 +29,12 @@ struct BenchMovie {
     int32_t gameHeight;
 };
 
-BenchMovie makeMovie(qeli::testing::MovieSpec spec, int32_t gameWidth, int32_t gameHeight) {
-    spec.busy = true;
-    spec.frames = spec.framesPerSecond * kSeconds;
-    spec.bitRate = 4'000'000;
+BenchMovie makeMovie(qeli::testing::MovieRecipe recipe, int32_t gameWidth, int32_t gameHeight) {
+    recipe.busy = true;
+    recipe.frames = recipe.framesPerSecond * kSeconds;
+    recipe.bitRate = 4'000'000;
     const auto path = std::filesystem::temp_directory_path() / "qeli-bench-movie";
-    if (!qeli::testing::writeMovie(spec, path.string())) std::abort();
+    if (!qeli::testing::writeMovie(recipe, path.string())) std::abort();
     std::ifstream in(path, std::ios::binary);
     BenchMovie movie{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, gameWidth, gameHeight};
     std::filesystem::remove(path);
@@ -43,27 +43,27 @@ BenchMovie makeMovie(qeli::testing::MovieSpec spec, int32_t gameWidth, int32_t g
 
 const BenchMovie& mpeg2() {
     static const BenchMovie movie = [] {
-        qeli::testing::MovieSpec spec;
-        spec.container = "vob";
-        spec.video = "mpeg2video";
-        spec.width = 640;
-        spec.height = 480;
-        spec.framesPerSecond = 30;
-        return makeMovie(spec, 640, 480);
+        qeli::testing::MovieRecipe recipe;
+        recipe.container = "vob";
+        recipe.video = "mpeg2video";
+        recipe.width = 640;
+        recipe.height = 480;
+        recipe.framesPerSecond = 30;
+        return makeMovie(recipe, 640, 480);
     }();
     return movie;
 }
 
 const BenchMovie& h264() {
     static const BenchMovie movie = [] {
-        qeli::testing::MovieSpec spec;
-        spec.container = "mp4";
-        spec.video = "libx264";
-        spec.audio = "aac";
-        spec.width = 1280;
-        spec.height = 720;
-        spec.framesPerSecond = 30;
-        return makeMovie(spec, 1280, 720);
+        qeli::testing::MovieRecipe recipe;
+        recipe.container = "mp4";
+        recipe.video = "libx264";
+        recipe.audio = "aac";
+        recipe.width = 1280;
+        recipe.height = 720;
+        recipe.framesPerSecond = 30;
+        return makeMovie(recipe, 1280, 720);
     }();
     return movie;
 }

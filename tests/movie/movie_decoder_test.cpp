@@ -44,10 +44,10 @@ class ShippedKinds : public ::testing::TestWithParam<testing::MovieKind> {};
 
 TEST_P(ShippedKinds, PicturesAndSoundComeOutAsWritten) {
     testing::ScratchFolder scratch;
-    testing::MovieSpec spec = GetParam().spec;
-    spec.frames = 10;
-    spec.colours = {0xFF0000, 0x0000FF};
-    ASSERT_TRUE(testing::writeMovie(spec, scratch.file("movie")));
+    testing::MovieRecipe recipe = GetParam().recipe;
+    recipe.frames = 10;
+    recipe.colours = {0xFF0000, 0x0000FF};
+    ASSERT_TRUE(testing::writeMovie(recipe, scratch.file("movie")));
     auto decoder = MovieDecoder::open(openFileSource(scratch.file("movie")), 64, 48, true);
     ASSERT_TRUE(decoder) << decoder.reason();
     ASSERT_TRUE((*decoder)->hasAudio());
@@ -83,7 +83,7 @@ TEST(MovieDecoder, SoundIsLeftAloneWhenNotWanted) {
 TEST(MovieDecoder, FilesWithoutPicturesAreRefused) {
     testing::ScratchFolder scratch;
     // Sound alone, in the container of the commonest movies.
-    testing::MovieSpec soundOnly;
+    testing::MovieRecipe soundOnly;
     soundOnly.video.clear();
     ASSERT_TRUE(testing::writeMovie(soundOnly, scratch.file("sound.mpg")));
     std::ifstream in(scratch.file("sound.mpg"), std::ios::binary);

@@ -23,11 +23,11 @@ constexpr int kHalfScale = 16'384;
 
 class MovieGame {
 public:
-    explicit MovieGame(MovieSpec spec = {}) {
-        spec.frames = spec.framesPerSecond * m_seconds;
-        spec.colours = {0xFF0000, 0x0000FF};
+    explicit MovieGame(MovieRecipe recipe = {}) {
+        recipe.frames = recipe.framesPerSecond * m_seconds;
+        recipe.colours = {0xFF0000, 0x0000FF};
         std::filesystem::create_directories(m_game);
-        EXPECT_TRUE(writeMovie(spec, m_game + "/movie.mpg"));
+        EXPECT_TRUE(writeMovie(recipe, m_game + "/movie.mpg"));
     }
 
     // A green picture of the game's size, `green.bmp`.
@@ -90,7 +90,7 @@ bool near(uint32_t colour, uint32_t expected) {
 class ShippedMovies : public ::testing::TestWithParam<MovieKind> {};
 
 TEST_P(ShippedMovies, PlayToTheEndWithPicturesAndSound) {
-    MovieGame game(GetParam().spec);
+    MovieGame game(GetParam().recipe);
     auto run = game.play("MoviePlay(\"movie.mpg\")\nFlag[1] = 1\nWait(1000)\n",
                          "500 shot first\n1500 shot second\n3000 shot after\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;

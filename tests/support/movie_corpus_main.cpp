@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     for (auto kind : qeli::testing::shippedMovieKinds()) {
-        kind.spec.width = 32;
-        kind.spec.height = 32;
-        kind.spec.frames = 3;
-        kind.spec.colours = {0xFF0000, 0x0000FF};
+        kind.recipe.width = 32;
+        kind.recipe.height = 32;
+        kind.recipe.frames = 3;
+        kind.recipe.colours = {0xFF0000, 0x0000FF};
         const auto whole = folder / (kind.name + ".movie");
-        if (!qeli::testing::writeMovie(kind.spec, whole.string())) return 1;
+        if (!qeli::testing::writeMovie(kind.recipe, whole.string())) return 1;
         const auto bytes = readAll(whole);
         writeAll(folder / (kind.name + "_cut.movie"), {bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2)});
         auto damaged = bytes;

@@ -45,18 +45,18 @@ bool fail(const char* what) {
     return false;
 }
 
-AVCodecContext* openEncoder(Output& out, const std::string& name, AVStream*& stream, const MovieSpec& spec) {
+AVCodecContext* openEncoder(Output& out, const std::string& name, AVStream*& stream, const MovieRecipe& recipe) {
     const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
     if (!codec) return nullptr;
     AVCodecContext* context = avcodec_alloc_context3(codec);
     if (codec->type == AVMEDIA_TYPE_VIDEO) {
-        context->width = spec.width;
-        context->height = spec.height;
-        context->time_base = AVRational{1, spec.framesPerSecond};
-        context->framerate = AVRational{spec.framesPerSecond, 1};
+        context->width = recipe.width;
+        context->height = recipe.height;
+        context->time_base = AVRational{1, recipe.framesPerSecond};
+        context->framerate = AVRational{recipe.framesPerSecond, 1};
         context->pix_fmt = codec->pix_fmts[0];
-        context->gop_size = spec.framesPerSecond / 2;
-        context->bit_rate = spec.bitRate;
+        context->gop_size = recipe.framesPerSecond / 2;
+        context->bit_rate = recipe.bitRate;
         context->max_b_frames = 0;
     } else {
         context->sample_rate = kSampleRate;
@@ -86,33 +86,33 @@ bool drain(Output& out, AVCodecContext* codec, AVStream* stream, const AVFrame* 
     return true;
 }
 
-bool writePicture(Output& out, const MovieSpec& spec, int index) {
-    const uint32_t colour = spec.colours[size_t(index) * spec.colours.size() / size_t(spec.frames)];
-    std::vector<uint8_t> rgb(size_t(spec.width) * size_t(spec.height) * 3);
+bool writePicture(Output& out, const MovieRecipe& recipe, int index) {
+    const uint32_t colour = recipe.colours[size_t(index) * recipe.colours.size() / size_t(recipe.frames)];
+    std::vector<uint8_t> rgb(size_t(recipe.width) * size_t(recipe.height) * 3);
     for (size_t i = 0; i < rgb.size(); i += 3) {
         rgb[i] = uint8_t(colour >> 16);
         rgb[i + 1] = uint8_t(colour >> 8);
         rgb[i + 2] = uint8_t(colour);
-        if (!spec.busy) continue;
-        const size_t x = i / 3 % size_t(spec.width), y = i / 3 / size_t(spec.width);
+        if (!recipe.busy) continue;
+        const size_t x = i / 3 % size_t(recipe.width), y = i / 3 / size_t(recipe.width);
         rgb[i] = uint8_t(x * 3 + size_t(index) * 4);
         rgb[i + 1] = uint8_t(y * 5 + (x * y >> 6));
         rgb[i + 2] = uint8_t((x ^ y) + size_t(index) * 7);
     }
     AVFrame* frame = out.picture;
     if (av_frame_make_writable(frame) < 0) return false;
-    SwsContext* scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
+    SwsContext* scaler = sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_RGB24, recipe.width, recipe.height,
                                         out.video->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
     const uint8_t* planes[1] = {rgb.data()};
-    const int strides[1] = {spec.width * 3};
-    sws_scale(scaler, planes, strides, 0, spec.height, frame->data, frame->linesize);
+    const int strides[1] = {recipe.width * 3};
+    sws_scale(scaler, planes, strides, 0, recipe.height, frame->data, frame->linesize);
     sws_freeContext(scaler);
     frame->pts = index;
     return drain(out, out.video, out.videoStream, frame);
 }
 
 // Sound up to `untilSamples`, in the encoder's frame size.
-bool writeSound(Output& out, const MovieSpec& spec, int64_t untilSamples) {
+bool writeSound(Output& out, const MovieRecipe& recipe, int64_t untilSamples) {
     AVCodecContext* codec = out.audio;
     const int frameSize = codec->frame_size > 0 ? codec->frame_size : 1024;
     while (out.samplesWritten < untilSamples) {
@@ -124,7 +124,7 @@ bool writeSound(Output& out, const MovieSpec& spec, int64_t untilSamples) {
         if (av_frame_get_buffer(frame, 0) < 0) return false;
         for (int i = 0; i < frameSize; ++i) {
             const double t = double(out.samplesWritten + i) / kSampleRate;
-            const double value = spec.amplitude * std::sin(2 * M_PI * spec.toneHz * t);
+            const double value = recipe.amplitude * std::sin(2 * M_PI * recipe.toneHz * t);
             for (int channel = 0; channel < 2; ++channel) {
                 if (codec->sample_fmt == AV_SAMPLE_FMT_S16)
                     reinterpret_cast<int16_t*>(frame->data[0])[i * 2 + channel] = int16_t(value * 32767);
@@ -143,27 +143,27 @@ bool writeSound(Output& out, const MovieSpec& spec, int64_t untilSamples) {
 
 }  // namespace
 
-bool writeMovie(const MovieSpec& spec, const std::string& path) {
+bool writeMovie(const MovieRecipe& recipe, const std::string& path) {
     Output out;
-    if (avformat_alloc_output_context2(&out.format, nullptr, spec.container.c_str(), path.c_str()) < 0)
+    if (avformat_alloc_output_context2(&out.format, nullptr, recipe.container.c_str(), path.c_str()) < 0)
         return fail("no such container");
-    if (!spec.video.empty()) {
-        out.video = openEncoder(out, spec.video, out.videoStream, spec);
+    if (!recipe.video.empty()) {
+        out.video = openEncoder(out, recipe.video, out.videoStream, recipe);
         if (!out.video) return fail("no such video encoder");
         out.picture->format = out.video->pix_fmt;
-        out.picture->width = spec.width;
-        out.picture->height = spec.height;
+        out.picture->width = recipe.width;
+        out.picture->height = recipe.height;
         if (av_frame_get_buffer(out.picture, 0) < 0) return fail("no picture buffer");
     }
-    if (!spec.audio.empty()) {
-        out.audio = openEncoder(out, spec.audio, out.audioStream, spec);
+    if (!recipe.audio.empty()) {
+        out.audio = openEncoder(out, recipe.audio, out.audioStream, recipe);
         if (!out.audio) return fail("no such audio encoder");
     }
     if (avio_open(&out.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return fail("cannot write the file");
     if (avformat_write_header(out.format, nullptr) < 0) return fail("the container refused the streams");
-    for (int i = 0; i < spec.frames; ++i) {
-        if (out.video && !writePicture(out, spec, i)) return fail("a picture was refused");
-        if (out.audio && !writeSound(out, spec, int64_t(i + 1) * kSampleRate / spec.framesPerSecond))
+    for (int i = 0; i < recipe.frames; ++i) {
+        if (out.video && !writePicture(out, recipe, i)) return fail("a picture was refused");
+        if (out.audio && !writeSound(out, recipe, int64_t(i + 1) * kSampleRate / recipe.framesPerSecond))
             return fail("the sound was refused");
     }
     if (out.video && !drain(out, out.video, out.videoStream, nullptr)) return fail("the pictures could not be flushed");
@@ -172,15 +172,15 @@ bool writeMovie(const MovieSpec& spec, const std::string& path) {
 }
 
 std::vector<MovieKind> shippedMovieKinds() {
-    MovieSpec mpeg1;
-    MovieSpec mpeg2;
+    MovieRecipe mpeg1;
+    MovieRecipe mpeg2;
     mpeg2.container = "vob";
     mpeg2.video = "mpeg2video";
-    MovieSpec wmv;
+    MovieRecipe wmv;
     wmv.container = "asf";
     wmv.video = "wmv2";
     wmv.audio = "wmav2";
-    MovieSpec cinepak;
+    MovieRecipe cinepak;
     cinepak.container = "avi";
     cinepak.video = "cinepak";
     cinepak.audio = "pcm_s16le";

@@ -10,7 +10,7 @@
 
 namespace qeli::testing {
 
-struct MovieSpec {
+struct MovieRecipe {
     std::string container = "mpeg";  // an FFmpeg muxer: mpeg, vob, asf, avi, mp4
     std::string video = "mpeg1video";  // empty: no picture
     std::string audio = "mp2";       // empty: no sound
@@ -28,12 +28,12 @@ struct MovieSpec {
 };
 
 // The movie's bytes written to `path`; false (with the reason on stderr) when FFmpeg refused.
-bool writeMovie(const MovieSpec& spec, const std::string& path);
+bool writeMovie(const MovieRecipe& recipe, const std::string& path);
 
-// The four kinds of file the games shipped, as a name and a spec.
+// The four kinds of file the games shipped, as a name and a recipe.
 struct MovieKind {
     std::string name;
-    MovieSpec spec;
+    MovieRecipe recipe;
 };
 std::vector<MovieKind> shippedMovieKinds();
 
